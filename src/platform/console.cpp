@@ -1,0 +1,128 @@
+#include "platform/console.h"
+
+void TextConsole::Reset() {
+  cells_.fill(Cell{' ', 7});
+  left_ = top_ = 1;
+  right_ = kCols;
+  bottom_ = kRows;
+  curX_ = curY_ = 1;
+  attr_ = 7;
+  cursorStart_ = 6;
+  cursorEnd_ = 7;
+  Touch();
+}
+
+void TextConsole::Window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kCols || bottom > kRows || left > right || top > bottom) {
+    return;
+  }
+  left_ = left;
+  top_ = top;
+  right_ = right;
+  bottom_ = bottom;
+  curX_ = left_;
+  curY_ = top_;
+  Touch();
+}
+
+void TextConsole::ClrScr() {
+  for (int row = top_; row <= bottom_; ++row) {
+    for (int col = left_; col <= right_; ++col) CellAt(col, row) = Cell{' ', attr_};
+  }
+  curX_ = left_;
+  curY_ = top_;
+  Touch();
+}
+
+void TextConsole::ClrEol() {
+  for (int col = curX_; col <= right_; ++col) CellAt(col, curY_) = Cell{' ', attr_};
+  Touch();
+}
+
+void TextConsole::DelLine() {
+  for (int row = curY_; row < bottom_; ++row) {
+    for (int col = left_; col <= right_; ++col) CellAt(col, row) = CellAt(col, row + 1);
+  }
+  for (int col = left_; col <= right_; ++col) CellAt(col, bottom_) = Cell{' ', attr_};
+  Touch();
+}
+
+void TextConsole::InsLine() {
+  for (int row = bottom_; row > curY_; --row) {
+    for (int col = left_; col <= right_; ++col) CellAt(col, row) = CellAt(col, row - 1);
+  }
+  for (int col = left_; col <= right_; ++col) CellAt(col, curY_) = Cell{' ', attr_};
+  Touch();
+}
+
+void TextConsole::GotoXY(int x, int y) {
+  const int col = left_ + x - 1;
+  const int row = top_ + y - 1;
+  if (x < 1 || y < 1 || col > right_ || row > bottom_) return;
+  curX_ = col;
+  curY_ = row;
+  Touch();
+}
+
+void TextConsole::ScrollUp() {
+  const int saved = curY_;
+  curY_ = top_;
+  DelLine();
+  curY_ = saved;
+}
+
+void TextConsole::LineFeed() {
+  if (curY_ < bottom_) {
+    ++curY_;
+  } else {
+    ScrollUp();
+  }
+}
+
+void TextConsole::WriteChar(Byte c) {
+  switch (c) {
+    case 7:
+      if (onBell) onBell();
+      return;
+    case 8:
+      if (curX_ > left_) --curX_;
+      break;
+    case 10:
+      LineFeed();
+      break;
+    case 13:
+      curX_ = left_;
+      break;
+    default:
+      CellAt(curX_, curY_) = Cell{c, attr_};
+      if (curX_ < right_) {
+        ++curX_;
+      } else {
+        curX_ = left_;
+        LineFeed();
+      }
+  }
+  Touch();
+}
+
+void TextConsole::Write(std::string_view cp437) {
+  for (char c : cp437) WriteChar(static_cast<Byte>(c));
+}
+
+void TextConsole::WriteLn(std::string_view cp437) {
+  Write(cp437);
+  WriteChar(13);
+  WriteChar(10);
+}
+
+void TextConsole::SetCursorShape(Byte start, Byte end) {
+  cursorStart_ = start;
+  cursorEnd_ = end;
+  Touch();
+}
+
+std::string TextConsole::RowText(int row) const {
+  std::string text(kCols, ' ');
+  for (int col = 1; col <= kCols; ++col) text[col - 1] = static_cast<char>(At(col, row).ch);
+  return text;
+}

@@ -1,0 +1,175 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/fault.h"
+
+#ifndef QUORVIX_SHARE_DIR
+#define QUORVIX_SHARE_DIR "/usr/local/share/quorvix"
+#endif
+
+namespace {
+
+std::string DriveRoot() {
+  if (const char* root = std::getenv("QUORVIX_ROOT"); root && *root) return root;
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  return "/";
+}
+
+bool IsRegularReadable(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+std::string CaseInsensitiveMatch(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return {};
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return {};
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      found = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + e->d_name;
+      if (IsRegularReadable(found)) break;
+      found.clear();
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosPath) {
+  std::string path = dosPath;
+  bool rooted = false;
+  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+    path = path.substr(2);
+    rooted = true;
+  }
+  const bool dos = rooted || path.find('\\') != std::string::npos;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  if (dos && !path.empty() && path[0] == '/') rooted = true;
+  if (rooted) {
+    std::string root = DriveRoot();
+    if (!root.empty() && root.back() == '/') root.pop_back();
+    if (path.empty() || path[0] != '/') path = "/" + path;
+    return root + path;
+  }
+  return path;
+}
+
+std::string InstalledDataDir() {
+  if (const char* data = std::getenv("QUORVIX_DATA"); data && *data) return data;
+  return QUORVIX_SHARE_DIR;
+}
+
+std::string FindReadablePath(const std::string& dosPath) {
+  if (dosPath.empty()) return {};
+  const std::string path = HostPath(dosPath);
+  if (IsRegularReadable(path)) return path;
+  if (std::string match = CaseInsensitiveMatch(path); !match.empty()) return match;
+  // Installed data: a rooted path is looked up below the data folder as well.
+  std::string relative = path;
+  const std::string root = HostPath("\\");
+  if (relative.rfind(root, 0) == 0) {
+    relative = relative.substr(root.size());
+  } else if (!relative.empty() && relative[0] == '/') {
+    return {};
+  }
+  const std::string installed = InstalledDataDir() + "/" + relative;
+  if (IsRegularReadable(installed)) return installed;
+  return CaseInsensitiveMatch(installed);
+}
+
+bool CanOpenForReading(const std::string& dosPath) { return !FindReadablePath(dosPath).empty(); }
+
+bool CanOpenForWriting(const std::string& dosPath) {
+  if (dosPath.empty()) return false;
+  const std::string path = HostPath(dosPath);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fclose(f);
+  ::unlink(path.c_str());
+  return true;
+}
+
+TextReader::TextReader(const std::string& dosPath) {
+  const std::string path = FindReadablePath(dosPath);
+  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!f) RaiseFault(fault::kFileNotFound);
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text_.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) RaiseFault(fault::kReadError);
+  if (const auto eof = text_.find('\x1a'); eof != std::string::npos) text_.resize(eof);
+}
+
+TextReader TextReader::FromText(std::string text) {
+  TextReader reader;
+  if (const auto eof = text.find('\x1a'); eof != std::string::npos) text.resize(eof);
+  reader.text_ = std::move(text);
+  return reader;
+}
+
+std::string TextReader::ReadLine() {
+  if (Eof()) return {};
+  const auto end = text_.find('\n', pos_);
+  std::string line = text_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
+  pos_ = end == std::string::npos ? text_.size() : end + 1;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+TextWriter::TextWriter(const std::string& dosPath, Mode mode) {
+  finalPath_ = HostPath(dosPath);
+  atomic_ = mode == Mode::kReplaceAtomically;
+  writePath_ = atomic_ ? finalPath_ + ".new~" : finalPath_;
+  file_ = std::fopen(writePath_.c_str(), mode == Mode::kAppend ? "ab" : "wb");
+  if (!file_) RaiseFault(fault::kPathNotFound);
+}
+
+TextWriter::~TextWriter() {
+  if (!file_) return;
+  std::fclose(file_);
+  if (atomic_) ::unlink(writePath_.c_str());  // not committed: the old file stays
+}
+
+void TextWriter::Write(const std::string& text) {
+  if (!file_) RaiseFault(fault::kWriteError);
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) RaiseFault(fault::kWriteError);
+}
+
+void TextWriter::WriteLn(const std::string& text) { Write(text + "\r\n"); }
+
+void TextWriter::Commit() {
+  if (!file_) return;
+  const bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!ok || !closed) {
+    if (atomic_) ::unlink(writePath_.c_str());
+    RaiseFault(fault::kWriteError);
+  }
+  if (atomic_ && std::rename(writePath_.c_str(), finalPath_.c_str()) != 0) {
+    ::unlink(writePath_.c_str());
+    RaiseFault(fault::kWriteError);
+  }
+}

@@ -1,0 +1,58 @@
+#include "platform/services.h"
+
+#include "platform/fault.h"
+
+namespace {
+constexpr Byte kCtrlC = 3;
+}
+
+Services& Sys() {
+  static Services services;
+  return services;
+}
+
+TextConsole& Con() { return Sys().console; }
+
+void CheckBreak() {
+  if (Sys().breakPending.exchange(false)) RaiseFault(fault::kBreak);
+}
+
+bool KeyPressed() {
+  CheckBreak();
+  Keyboard& kb = *Sys().keyboard;
+  if (!kb.KeyPressed()) return false;
+  if (kb.PeekChar() == kCtrlC) {
+    kb.ReadChar();
+    RaiseFault(fault::kBreak);
+  }
+  return true;
+}
+
+Byte ReadChar() {
+  CheckBreak();
+  const Byte c = Sys().keyboard->ReadChar();
+  if (c == kCtrlC) RaiseFault(fault::kBreak);
+  return c;
+}
+
+void WaitForKey() {
+  CheckBreak();
+  Sys().keyboard->WaitForKey();
+  KeyPressed();  // a waiting Ctrl+C is the break key
+}
+
+void Delay(unsigned milliseconds) { Sys().clock->Delay(milliseconds); }
+
+DateTime Now() { return Sys().clock->Now(); }
+
+void Sound(unsigned hertz) {
+  if (Sys().speaker) Sys().speaker->Sound(hertz);
+}
+
+void NoSound() {
+  if (Sys().speaker) Sys().speaker->NoSound();
+}
+
+void PrinterSend(const std::string& bytes) {
+  if (!Sys().printer || !Sys().printer->Send(bytes)) RaiseFault(fault::kPrinterNotReady);
+}

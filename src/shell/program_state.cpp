@@ -1,0 +1,11 @@
+#include "shell/program_state.h"
+
+ProgramState& State() {
+  static ProgramState state;
+  return state;
+}
+
+void LogLine(const std::string& text) {
+  ProgramState& s = State();
+  if (s.LogOpen && s.LogFile) s.LogFile->WriteLn(text);
+}
