@@ -1,0 +1,6 @@
+#include "data/data_set.h"
+
+DataSet& Data() {
+  static DataSet data;
+  return data;
+}
