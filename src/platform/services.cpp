@@ -2,6 +2,9 @@
 
 #include "platform/fault.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 constexpr Byte kCtrlC = 3;
 }
@@ -55,4 +58,11 @@ void NoSound() {
 
 void PrinterSend(const std::string& bytes) {
   if (!Sys().printer || !Sys().printer->Send(bytes)) RaiseFault(fault::kPrinterNotReady);
+}
+
+void Terminate(int exitCode, const std::string& stdoutText) {
+  if (Sys().restoreScreen) Sys().restoreScreen();
+  std::fwrite(stdoutText.data(), 1, stdoutText.size(), stdout);
+  std::fflush(stdout);
+  std::exit(exitCode);
 }

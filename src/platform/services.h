@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "platform/console.h"
@@ -66,6 +67,8 @@ struct Services {
   CommandShell* shell = nullptr;
   GraphicsCanvas* graph = nullptr;
   std::atomic<bool> breakPending{false};
+  // The frontend's restore of the terminal, run before the program ends abruptly.
+  std::function<void()> restoreScreen;
 };
 
 Services& Sys();
@@ -82,3 +85,7 @@ void NoSound();
 void PrinterSend(const std::string& bytes);
 // Raises fault 255 when the break key was pressed since the last check.
 void CheckBreak();
+
+// Ends the program at once: the frontend restores the terminal, the text goes to
+// standard output (no line end added) and the process exits with the code.
+[[noreturn]] void Terminate(int exitCode, const std::string& stdoutText = {});

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what Quorvix needs to build, run and test, from Debian's archive.
+set -euo pipefail
+packages=(build-essential cmake pkg-config libncurses-dev libpng-dev libgtest-dev libgmock-dev
+  libbenchmark-dev clang-format hershey-fonts-data console-setup-linux libsdl2-dev tmux gzip)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
