@@ -12,7 +12,7 @@ void TextConsole::Reset() {
   Touch();
 }
 
-void TextConsole::Window(int left, int top, int right, int bottom) {
+void TextConsole::Window(int left, int top, int right, int bottom, bool keepCursor) {
   if (left < 1 || top < 1 || right > kCols || bottom > kRows || left > right || top > bottom) {
     return;
   }
@@ -20,8 +20,10 @@ void TextConsole::Window(int left, int top, int right, int bottom) {
   top_ = top;
   right_ = right;
   bottom_ = bottom;
-  curX_ = left_;
-  curY_ = top_;
+  if (!keepCursor || curX_ < left_ || curX_ > right_ || curY_ < top_ || curY_ > bottom_) {
+    curX_ = left_;
+    curY_ = top_;
+  }
   Touch();
 }
 

@@ -26,17 +26,18 @@ class TextConsole {
   TextConsole() { Reset(); }
   void Reset();
 
-  // Text window in absolute screen coordinates; an invalid window is not taken.
-  void Window(int left, int top, int right, int bottom);
+  // Text window in absolute screen coordinates; an invalid window is not taken. The
+  // cursor goes to the window's top-left corner unless keepCursor is set.
+  void Window(int left, int top, int right, int bottom, bool keepCursor = false);
   int WindowLeft() const { return left_; }
   int WindowTop() const { return top_; }
   int WindowRight() const { return right_; }
   int WindowBottom() const { return bottom_; }
 
-  void ClrScr();  // clears the window in the current attribute, cursor to (1, 1)
-  void ClrEol();  // clears from the cursor to the window's right edge
-  void DelLine();  // removes the cursor's row, rows below move up, last row blanked
-  void InsLine();  // inserts a blank row at the cursor, the window's last row is lost
+  void ClrScr();              // clears the window in the current attribute, cursor to (1, 1)
+  void ClrEol();              // clears from the cursor to the window's right edge
+  void DelLine();             // removes the cursor's row, rows below move up, last row blanked
+  void InsLine();             // inserts a blank row at the cursor, the window's last row is lost
   void GotoXY(int x, int y);  // window-relative; a position outside the window is ignored
   int WhereX() const { return curX_ - left_ + 1; }
   int WhereY() const { return curY_ - top_ + 1; }

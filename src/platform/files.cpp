@@ -30,7 +30,8 @@ bool IsRegularReadable(const std::string& path) {
 
 std::string CaseInsensitiveMatch(const std::string& path) {
   const auto slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return {};
   DIR* d = ::opendir(dir.c_str());
@@ -154,10 +155,15 @@ TextWriter::~TextWriter() {
 
 void TextWriter::Write(const std::string& text) {
   if (!file_) RaiseFault(fault::kWriteError);
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) RaiseFault(fault::kWriteError);
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+    RaiseFault(fault::kWriteError);
 }
 
 void TextWriter::WriteLn(const std::string& text) { Write(text + "\r\n"); }
+
+void TextWriter::Flush() {
+  if (file_ && std::fflush(file_) != 0) RaiseFault(fault::kWriteError);
+}
 
 void TextWriter::Commit() {
   if (!file_) return;

@@ -59,6 +59,8 @@ class TextWriter {
 
   void Write(const std::string& text);
   void WriteLn(const std::string& text = {});
+  // Hands what was written so far to the system, so it survives a crash.
+  void Flush();
   // Flushes and closes; for atomic replacement puts the new file in place.
   void Commit();
   bool IsOpen() const { return file_ != nullptr; }

@@ -7,5 +7,7 @@ ProgramState& State() {
 
 void LogLine(const std::string& text) {
   ProgramState& s = State();
-  if (s.LogOpen && s.LogFile) s.LogFile->WriteLn(text);
+  if (!s.LogOpen || !s.LogFile) return;
+  s.LogFile->WriteLn(text);
+  s.LogFile->Flush();
 }

@@ -3,7 +3,7 @@
 // records (data set, parameter table, catalogue, fit result, worlds) next to it.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "model/evaluator.h"
@@ -15,8 +15,8 @@ struct OptionSet {
   bool AutomaticLogging = true;
   bool Jingle = true;
   Integer PrinterType = 1;
-  bool OutputToScreen = true;  // true = direct
-  bool ViewForFit = false;     // true = graphic
+  bool OutputToScreen = true;                   // true = direct
+  bool ViewForFit = false;                      // true = graphic
   std::string HomeDirectory = "C:\\Quorvix\\";  // max 80
   std::string DataFileName = "example.dat";     // max 255
   bool XErrorsUsing = false;
@@ -34,17 +34,17 @@ struct Rect4 {
 };
 
 struct ProgramState {
-  std::string Title = "Quorvix";                     // max 80
-  std::string ParFileName = "Quorvix.par";           // max 80
-  std::string LogFileName = "Quorvix.log";           // max 80
-  std::string OptionsFileName = "Quorvix.opt";       // max 80
+  std::string Title = "Quorvix";                      // max 80
+  std::string ParFileName = "Quorvix.par";            // max 80
+  std::string LogFileName = "Quorvix.log";            // max 80
+  std::string OptionsFileName = "Quorvix.opt";        // max 80
   std::string FunctionArrayFileName = "Quorvix.fun";  // max 255
   bool DataLoaded = false;
   bool FunctionSelected = false;
   bool QuitRequested = false;
   bool FitDone = false;
   bool LogOpen = false;
-  std::optional<TextWriter> LogFile;
+  std::unique_ptr<TextWriter> LogFile;
   OptionSet Options;
   Byte SavedCursorStart = 6, SavedCursorEnd = 7;
 

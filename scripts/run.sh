@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds, and starts Quorvix in the terminal in a working
+# folder (~/quorvix-work by default) that holds the bundled example data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+work="${QUORVIX_WORK:-$HOME/quorvix-work}"
+mkdir -p "$work"
+for f in share/quorvix/example.dat share/quorvix/Quorvix.HLP; do
+  [ -e "$f" ] && [ ! -e "$work/$(basename "$f")" ] && cp "$f" "$work/"
+done
+repo="$PWD"
+export QUORVIX_DATA="$repo/share/quorvix"
+cd "$work"
+exec "$repo/build/quorvix" "$@"

@@ -1,0 +1,27 @@
+#include "ui/menu.h"
+
+#include "platform/services.h"
+#include "shell/program_state.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+void DrawMenuEntry(const MenuEntry& entry) {
+  const ProgramState& s = State();
+  WriteAt(entry.column, entry.row, entry.text, s.ColorNormal);
+  WriteAt(entry.column + entry.letterPos - 1, entry.row, std::string(1, entry.hotkey),
+          s.ColorNormal + s.ColorBright);
+  Con().SetAttr(s.ColorNormal);
+}
+
+void DrawSelectedEntry(const MenuEntry& entry) {
+  WriteAt(entry.column, entry.row, entry.text, State().ColorStatus);
+  Con().SetAttr(State().ColorNormal);
+}
+
+int FindHotkey(std::span<const MenuEntry> entries, Byte key) {
+  const Byte upper = UpCase(key);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (static_cast<Byte>(entries[i].hotkey) == upper) return static_cast<int>(i);
+  }
+  return -1;
+}

@@ -1,0 +1,28 @@
+// The text-mode look shared by every dialogue: the header line with title and clock, the
+// status line on row 25, framed boxes in twelve styles, the cursor, sound signals and
+// timed waits. Positions are 1-based (column, row) within the current text window.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+void HideCursor();
+void ShowCursor();
+void ResetTextWindow();
+void DrawScreenHeader();
+std::string DateTimeText();
+// The first width - 1 characters of the text, then blanks to exactly width characters.
+std::string PadRight(const std::string& text, int width);
+std::string TrimBlanks(const std::string& text);
+void ShowStatus(const std::string& text);
+void ShowAlert(const std::string& text);
+void SoundSignal(Byte kind);
+void WaitKeyOrTimeout(LongInt milliseconds);
+void DrawFrame(int left, int top, int right, int bottom, int style, const std::string& title);
+
+// Writes text at a position of the current window in an attribute, leaving the attribute
+// as it was.
+void WriteAt(int column, int row, const std::string& text, Byte attr);
+// The main menu's failure pause: SoundSignal 2 and a one-second wait.
+void AlertPause();

@@ -1,0 +1,80 @@
+#include "shell/options.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_platform.h"
+#include "ui/screen.h"
+
+namespace {
+
+TEST(OptionsFile, HasSixteenLinesWithValuesAtColumn30) {
+  OptionSet o;
+  const auto lines = OptionsFileLines(o);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "Errors calculation           on ");
+  EXPECT_EQ(lines[3], "Jingle                       yes");
+  EXPECT_EQ(lines[4], "Printer                      1");
+  EXPECT_EQ(lines[5], "Output to screen             direct ");
+  EXPECT_EQ(lines[6], "View for fit                 numeric");
+  EXPECT_EQ(lines[7], "Quorvix directory            C:\\Quorvix\\");
+  EXPECT_EQ(lines[8], "Data file name               example.dat");
+  EXPECT_EQ(lines[10], "MaxIterCxRand                   10");
+  EXPECT_EQ(lines[15], "MaxIterGrad                   1000");
+}
+
+TEST(OptionsFile, RoundTripGivesBackEveryOption) {
+  OptionSet o;
+  o.ErrorsCalculation = false;
+  o.Jingle = false;
+  o.PrinterType = 3;
+  o.OutputToScreen = false;
+  o.ViewForFit = true;
+  o.HomeDirectory = "D:\\work\\";
+  o.DataFileName = "my data file.dat";
+  o.XErrorsUsing = true;
+  o.MaxIterSimp = 12345;
+  OptionSet back;
+  ApplyOptionsFileLines(OptionsFileLines(o), back);
+  EXPECT_EQ(OptionsFileLines(back), OptionsFileLines(o));
+  EXPECT_EQ(back.DataFileName, "my data file.dat");
+}
+
+TEST(OptionsFile, ReadsByPositionOnly) {
+  OptionSet o;
+  std::vector<std::string> lines = OptionsFileLines(o);
+  lines[1] = "Errors calculation           ON ";  // upper case N: off
+  lines[10] = "MaxIterCxRand                 ten";
+  lines[4] = "Printer                      9";
+  lines[3] = "Jingle";  // too short: not "y"
+  ApplyOptionsFileLines(lines, o);
+  EXPECT_FALSE(o.ErrorsCalculation);
+  EXPECT_EQ(o.MaxIterCxRand, 0);
+  EXPECT_EQ(o.PrinterType, 1);
+  EXPECT_FALSE(o.Jingle);
+}
+
+TEST(OptionsMenu, PrinterLetterCyclesAndEscKeepsTheDirectory) {
+  TestPlatform p;
+  p.keyboard.Type("ppppQ<Esc><Esc>");
+  RunOptionsMenu();
+  EXPECT_EQ(State().Options.PrinterType, 1);
+  EXPECT_EQ(State().Options.HomeDirectory, "C:\\Quorvix\\");
+  EXPECT_EQ(ScreenRow(11).substr(43, 27), PadRight("C:\\Quorvix\\", 27));
+  EXPECT_EQ(ScreenRow(24), std::string(80, ' '));
+}
+
+TEST(OptionsMenu, ScreenShowsLabelsAndValues) {
+  TestPlatform p;
+  p.keyboard.Type("j<Esc>");
+  RunOptionsMenu();
+  EXPECT_EQ(ScreenRow(5).substr(7, 40), "\xB0\xB0      Errors calculation          on  ");
+  EXPECT_EQ(ScreenRow(7).substr(15, 31), "Jingle                      no ");
+  EXPECT_EQ(ScreenRow(3).substr(7, 14), "\xB0\xB0\xB0 OPTIONS \xB0\xB0");
+  EXPECT_EQ(AttrAt(16, 5), 15);
+  EXPECT_EQ(AttrAt(17, 5), 7);
+  EXPECT_EQ(AttrAt(17, 7), 7);  // Esc first wrote the selection back as unselected
+  EXPECT_FALSE(State().Options.Jingle);
+}
+
+}  // namespace

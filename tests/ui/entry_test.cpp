@@ -1,0 +1,130 @@
+#include "ui/entry.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/program_state.h"
+#include "support/test_platform.h"
+
+namespace {
+
+struct EditCase {
+  const char* start;
+  int maxLength;
+  Integer status;
+  bool upper;
+  const char* keys;
+  const char* result;
+  Integer statusAfter;
+};
+
+TEST(EditLine, EditsByTheRules) {
+  const EditCase cases[] = {
+      {"abc", 10, 1, false, "X<Enter>", "Xabc", 1},
+      {"a", 10, 0, false, "b<Enter>", "ab", 0},  // one character: cursor after it
+      {"a", 10, 1, false, "b<Enter>", "ba", 1},
+      {"abc", 3, 1, false, "<End>X<Enter>", "abc", 1},  // full field, insert: no change
+      {"abc", 3, 1, false, "<Ins><End>X<Enter>", "abX", 1},
+      {"abc", 10, 1, false, "<Backspace><Enter>", "abc", 1},
+      {"abc", 10, 1, false, "<Right><Backspace><Enter>", "bc", 1},
+      {"abc", 10, 1, false, "<Del><Del><Enter>", "c", 1},
+      {"abc", 10, 1, false, "XY<Esc>", "abc", -1},
+      {"", 10, 1, true, "ab1<Enter>", "AB1", 1},
+      {"abc", 10, 1, false, "<Home><End>d<Enter>", "abcd", 1},
+      {"ab", 10, 1, false, "<Ins>xyz<Enter>", "xyz", 1},
+      {"abc", 10, 1, false, "<F1><Alt+Q>é<Enter>", "abc", 1},
+  };
+  for (const auto& c : cases) {
+    TestPlatform p;
+    p.keyboard.Type(c.keys);
+    std::string text = c.start;
+    Integer status = c.status;
+    EditLine(text, 1, 24, c.maxLength, status, c.upper);
+    EXPECT_EQ(text, c.result) << c.start << " / " << c.keys;
+    EXPECT_EQ(status, c.statusAfter) << c.start << " / " << c.keys;
+  }
+}
+
+TEST(EditLine, ShowsTheFieldInItsColourAndHidesTheCursorAfter) {
+  TestPlatform p;
+  p.keyboard.Type("<Enter>");
+  std::string text = "Quorvix.log";
+  Integer status = 1;
+  EditLine(text, 1, 24, 63, status, false);
+  EXPECT_EQ(ScreenRow(24).substr(0, 12), "Quorvix.log ");
+  EXPECT_EQ(AttrAt(1, 24), 9);
+  EXPECT_FALSE(Con().CursorVisible());
+  EXPECT_EQ(Con().Attr(), 7);
+}
+
+TEST(EnterReal, AcceptsPointFormsAndRefusesBadLines) {
+  struct Case {
+    const char* keys;
+    Extended value;
+  } cases[] = {
+      {".5<Enter>", 0.5L},      {"-.5<Enter>", -0.5L}, {"1,5<Enter>2<Enter>", 2},
+      {"3 <Enter>4<Enter>", 4}, {"<Enter>", 7},  // empty line keeps the value
+  };
+  for (const auto& c : cases) {
+    TestPlatform p;
+    p.keyboard.Type(c.keys);
+    Extended value = 7;
+    Con().GotoXY(5, 10);
+    EnterReal(value);
+    EXPECT_EQ(value, c.value) << c.keys;
+    EXPECT_EQ(p.keyboard.Left(), 0u) << c.keys;
+  }
+}
+
+TEST(EnterInteger, TruncatesTowardZeroAndDropsOutOfRange) {
+  struct Case {
+    const char* keys;
+    Integer value;
+  } cases[] = {
+      {"3.9<Enter>", 3}, {"-3.9<Enter>", -3}, {"5000000000<Enter>", 0}, {"70000<Enter>", 4464}};
+  for (const auto& c : cases) {
+    TestPlatform p;
+    p.keyboard.Type(c.keys);
+    Integer value = 1;
+    EnterInteger(value);
+    EXPECT_EQ(value, c.value) << c.keys;
+  }
+}
+
+TEST(EnterReal, ShowsTheCurrentValueFirst) {
+  TestPlatform p;
+  p.keyboard.Type("<Enter>");
+  Extended value = 3;
+  Con().GotoXY(5, 10);
+  // The value is shown while the program waits for the first key.
+  struct Peek : Keyboard {
+    QueueKeyboard& inner;
+    std::string seen;
+    explicit Peek(QueueKeyboard& k) : inner(k) {}
+    bool KeyPressed() override { return inner.KeyPressed(); }
+    Byte PeekChar() override { return inner.PeekChar(); }
+    Byte ReadChar() override { return inner.ReadChar(); }
+    void WaitForKey() override {
+      seen = Con().RowText(10).substr(4, 7);
+      inner.WaitForKey();
+    }
+  } peek(p.keyboard);
+  Sys().keyboard = &peek;
+  EnterReal(value);
+  EXPECT_EQ(peek.seen, "3.00000");
+  EXPECT_EQ(ScreenRow(10).substr(4, 30), std::string(30, ' '));
+}
+
+TEST(CanCreateFile, LeavesAnExistingFileUnchanged) {
+  const std::string path = ::testing::TempDir() + "/quorvix_keep.txt";
+  {
+    TextWriter w(path);
+    w.WriteLn("keep");
+    w.Commit();
+  }
+  EXPECT_TRUE(CanCreateFile(path));
+  TextReader r(path);
+  EXPECT_EQ(r.ReadLine(), "keep");
+  EXPECT_FALSE(CanCreateFile("/nonexistent-dir/x.log"));
+}
+
+}  // namespace
