@@ -3,8 +3,10 @@
 // OutTextXY, ...). It draws into pixel pages in memory; frontends show the visual page.
 // Adapters: colour VGA (driver 9, mode 2: 640x480, 16 colours, one page used) and
 // Hercules monochrome (driver 7, mode 0: 720x348, two pages). The adapter that
-// detection finds is colour VGA unless $QUORVIX_ADAPTER is "hercules".
-// Drawing is clipped to the viewport when clipping is on, and always to the screen.
+// detection finds is colour VGA unless $QUORVIX_ADAPTER is "hercules" (or "none": no
+// adapter, InitGraph fails). A page number beyond the adapter's last page means the last.
+// Drawing is clipped to the viewport when clipping is on, and always to the screen;
+// drawing before InitGraph ends the program with exit code 1.
 #pragma once
 
 #include <array>
@@ -24,8 +26,7 @@ constexpr int grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound =
               grFontNotFound = -8, grNoFontMem = -9, grInvalidMode = -10, grError = -11,
               grIOerror = -12, grInvalidFont = -13, grInvalidFontNum = -14;
 // Fonts.
-constexpr int DefaultFont = 0, TriplexFont = 1, SmallFont = 2, SansSerifFont = 3,
-              GothicFont = 4;
+constexpr int DefaultFont = 0, TriplexFont = 1, SmallFont = 2, SansSerifFont = 3, GothicFont = 4;
 constexpr int HorizDir = 0, VertDir = 1;
 // Justification.
 constexpr int LeftText = 0, CenterText = 1, RightText = 2;
@@ -44,6 +45,17 @@ struct Rgb {
   Byte r = 0, g = 0, b = 0;
 };
 
+struct LineSettingsType {
+  int lineStyle = bgi::SolidLn;
+  Word pattern = 0xFFFF;
+  int thickness = bgi::NormWidth;
+};
+
+struct TextSettingsType {
+  int font = bgi::DefaultFont, direction = bgi::HorizDir, charSize = 1;
+  int horiz = bgi::LeftText, vert = bgi::TopText;
+};
+
 class GraphicsCanvas {
  public:
   GraphicsCanvas();
@@ -57,6 +69,7 @@ class GraphicsCanvas {
   // Starts graphics: driver 0 detects; writes the chosen driver and mode back.
   void InitGraph(int& driver, int& mode, const std::string& path);
   void SetGraphMode(int mode);
+  int GetGraphMode() const;
   void RestoreCrtMode();
   void CloseGraph();
   int GraphResult();  // the last result code, reset to grOk by the call
@@ -74,7 +87,8 @@ class GraphicsCanvas {
   int GetMaxColor() const;
   void SetColor(int color);
   int GetColor() const;
-  void SetBkColor(int color);
+  void SetBkColor(int color);  // palette entry 0 shows this standard colour
+  int GetBkColor() const;
 
   void PutPixel(int x, int y, int color);  // viewport-relative
   int GetPixel(int x, int y) const;        // viewport-relative
@@ -88,10 +102,16 @@ class GraphicsCanvas {
   void Rectangle(int x1, int y1, int x2, int y2);
   void Bar(int x1, int y1, int x2, int y2);  // filled with the current colour
   void SetLineStyle(int style, Word pattern, int thickness);
+  LineSettingsType GetLineSettings() const;
 
+  // DefaultFont: the 8x8 bitmap font, each pixel drawn size x size. Stroke fonts: one
+  // pixel per font unit at size 4, scaled by size / 4; their height runs from the
+  // capital top to the descender bottom. Sizes are taken within 1..10.
   void SetTextStyle(int font, int direction, int size);
   void SetTextJustify(int horiz, int vert);
+  TextSettingsType GetTextSettings() const;
   void OutTextXY(int x, int y, const std::string& cp437);
+  // At the current position; left-justified horizontal text moves it past the text.
   void OutText(const std::string& cp437);
   int TextWidth(const std::string& cp437) const;
   int TextHeight(const std::string& cp437) const;
@@ -106,6 +126,8 @@ class GraphicsCanvas {
   int Width() const;   // GetMaxX() + 1
   int Height() const;  // GetMaxY() + 1
   int VisualPage() const;
+  int ActivePage() const;
+  int PageCount() const;
   // Colour number of an absolute pixel of a page (not clipped, not viewport-relative).
   Byte PagePixel(int page, int x, int y) const;
   Rgb PaletteRgb(int color) const;
