@@ -1,0 +1,32 @@
+// The headless frontend of scripted runs and tests: keys come from a key script file, the
+// clock is virtual (starting at --clock or the real local time), the speaker is silent,
+// the command shell does nothing, and dumps of the screen go to DIR/screen-NNN.* (NNN
+// from 001). When the program waits for a key after the last one, a final dump is
+// written and the run ends with exit status 3.
+// Command line: --headless --keys FILE --dump DIR [--clock "YYYY-MM-DD HH:MM"] [--seed N]
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HeadlessOptions {
+  std::string keysFile, dumpDir, clock;
+  bool hasSeed = false;
+  std::uint64_t seed = 0;
+};
+
+// Reads the options of the command line above (the program name left out; "--headless"
+// is accepted and skipped). False with a message for an unknown, incomplete or bad option.
+bool ParseHeadlessArguments(const std::vector<std::string>& args, HeadlessOptions& options,
+                            std::string& error);
+
+// Installs keyboard, clock, speaker and command shell into Sys(), creates the dump folder
+// if missing, and seeds the random generator when a seed is given (the caller passes
+// options.hasSeed on, so start-up does not seed it again from the clock). False with a
+// message for an unreadable key file, a bad key name, a bad clock text or a dump folder
+// that cannot be created; nothing is installed then.
+bool StartHeadless(const HeadlessOptions& options, std::string& error);
+
+// The path without extension of dump number n (from 1) in a folder: DIR/screen-001.
+std::string DumpBasePath(const std::string& dir, int n);

@@ -1,0 +1,108 @@
+#include "platform/printer_port.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fault.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PrinterPortTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("quorvix-printer-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    const char* saved = std::getenv("QUORVIX_PRINTER");
+    hadTarget_ = saved != nullptr;
+    if (saved) savedTarget_ = saved;
+    savedPrinter_ = Sys().printer;
+  }
+  void TearDown() override {
+    if (hadTarget_) {
+      setenv("QUORVIX_PRINTER", savedTarget_.c_str(), 1);
+    } else {
+      unsetenv("QUORVIX_PRINTER");
+    }
+    Sys().printer = savedPrinter_;
+    std::filesystem::remove_all(dir_);
+  }
+
+  std::filesystem::path dir_;
+  bool hadTarget_ = false;
+  std::string savedTarget_;
+  PrinterPort* savedPrinter_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PrinterPortTest, TargetIsTheVariableOrQuorvixPrn) {
+  unsetenv("QUORVIX_PRINTER");
+  EXPECT_EQ(PrinterTarget(), "Quorvix.prn");
+  setenv("QUORVIX_PRINTER", "", 1);
+  EXPECT_EQ(PrinterTarget(), "Quorvix.prn");
+  setenv("QUORVIX_PRINTER", "|lp -o raw", 1);
+  EXPECT_EQ(PrinterTarget(), "|lp -o raw");
+}
+
+TEST_F(PrinterPortTest, AFileTargetIsAppendedTo) {
+  const auto path = dir_ / "out.prn";
+  std::ofstream(path, std::ios::binary) << "old|";
+  SystemPrinterPort port(path.string());
+  EXPECT_TRUE(port.Send(std::string("\x1b@line\r\n", 8)));
+  EXPECT_TRUE(port.Send(std::string("\0\xff", 2)));  // raw bytes pass unchanged
+  EXPECT_EQ(ReadFile(path), std::string("old|\x1b@line\r\n\0\xff", 14));
+}
+
+TEST_F(PrinterPortTest, AnUnwritableTargetIsNotReady) {
+  for (const std::string& target :
+       {(dir_ / "no-such-folder" / "out.prn").string(), dir_.string(), std::string("/dev/full"),
+        std::string("|"), std::string("|  ")}) {
+    SystemPrinterPort port(target);
+    EXPECT_FALSE(port.Send("text")) << target;
+  }
+}
+
+TEST_F(PrinterPortTest, APipeTargetFeedsTheCommandUntilThePortCloses) {
+  const auto path = dir_ / "piped.prn";
+  {
+    SystemPrinterPort port("|cat > '" + path.string() + "'");
+    EXPECT_TRUE(port.Send("page 1\f"));
+    EXPECT_TRUE(port.Send("page 2\f"));
+  }  // closing the port ends the command's input and waits for it
+  EXPECT_EQ(ReadFile(path), "page 1\fpage 2\f");
+}
+
+TEST_F(PrinterPortTest, APipeWhoseCommandEndedIsNotReady) {
+  SystemPrinterPort port("|exec true");
+  // The command reads nothing and ends; a write larger than the pipe's buffer can then
+  // not be taken, and must fail without SIGPIPE ending the test.
+  EXPECT_FALSE(port.Send(std::string(1 << 20, 'x')));
+}
+
+TEST_F(PrinterPortTest, InstalledPortRaisesFault160WhenNotReady) {
+  setenv("QUORVIX_PRINTER", (dir_ / "missing" / "x.prn").string().c_str(), 1);
+  InstallPrinterPort();
+  try {
+    PrinterSend("text");
+    FAIL() << "no fault raised";
+  } catch (const RunTimeFault& f) {
+    EXPECT_EQ(f.code(), fault::kPrinterNotReady);
+  }
+  setenv("QUORVIX_PRINTER", (dir_ / "ok.prn").string().c_str(), 1);
+  InstallPrinterPort();
+  PrinterSend("text");
+  EXPECT_EQ(ReadFile(dir_ / "ok.prn"), "text");
+}
