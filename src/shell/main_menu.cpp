@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "data/read_data_menu.h"
 #include "platform/graph.h"
 #include "platform/services.h"
 #include "shell/help.h"
@@ -55,7 +56,7 @@ const std::array<std::array<MainMenuCell, 4>, 4>& MainMenuCells() {
        MakeCell(1, 3, "function Type", 'T', 10, nullptr, false, false)},
       {MakeCell(2, 0, "Go minimization", 'G', 1, nullptr, true, true),
        MakeCell(2, 1, "show final Values", 'V', 12, nullptr, true, true),
-       MakeCell(2, 2, "read data Points", 'P', 11, nullptr, false, false),
+       MakeCell(2, 2, "read data Points", 'P', 11, ReadDataMenu, false, false),
        MakeCell(2, 3, "show data & Range", 'R', 13, nullptr, false, false)},
       {MakeCell(3, 0, "draw Fit", 'F', 6, nullptr, true, true),
        MakeCell(3, 1, "draw Minimized fun.", 'M', 6, nullptr, false, true),

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "data/read_data_menu.h"
 #include "graphics/graph_mode.h"
 #include "model/param_table.h"
 #include "platform/fault.h"
@@ -47,6 +48,7 @@ void StartupDialogues() {
   ResetParamTable(Params());
   s.Ndf = 1;
   ChooseLogFile();
+  ReadDataMenu();
 }
 
 void MainMenu() { RunMainMenu(); }
