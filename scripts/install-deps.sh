@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Quorvix needs to build, run and test, from Debian's archive.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libncurses-dev libpng-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
   libbenchmark-dev clang-format hershey-fonts-data console-setup-linux libsdl2-dev tmux gzip)
 missing=()
 for p in "${packages[@]}"; do

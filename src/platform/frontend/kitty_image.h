@@ -1,0 +1,18 @@
+// The kitty graphics protocol: an RGB picture (3 bytes a pixel, row by row), raw or
+// zlib-compressed, sent as base64 in chunks of at most 4096 characters, shown at the
+// cursor scaled to a number of cells, without moving the cursor, and replacing the earlier
+// picture of the same image id. Replies of the terminal are switched off.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::string Base64(std::string_view bytes);
+
+// The control strings that transmit and show the picture; `data` is the RGB bytes, or
+// their zlib stream when `compressed`.
+std::string KittyImage(std::string_view data, int width, int height, int columns, int rows,
+                       int imageId, bool compressed = false);
+
+// The control string that removes every picture from the screen and the terminal's memory.
+std::string KittyDeleteAll();
