@@ -1,9 +1,9 @@
 #include "platform/services.h"
 
-#include "platform/fault.h"
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/fault.h"
 
 namespace {
 constexpr Byte kCtrlC = 3;
