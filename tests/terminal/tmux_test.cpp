@@ -1,0 +1,118 @@
+// The real program in a real terminal: tmux runs it, send-keys types, capture-pane reads
+// the screen. These tests wait for what a person would wait for (a screen to appear), up
+// to a generous limit, and check what the terminal shows and how it is left.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/screen_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+class Tmux {
+ public:
+  // Runs the script that `script` makes for the session's own folder.
+  explicit Tmux(std::string (*script)(const fs::path& folder)) {
+    socket_ = "quorvix-test-" + std::to_string(::getpid());
+    folder_ = fs::temp_directory_path() / socket_;
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / "run.sh") << script(folder_);
+    Shell(Tmux_() + " new-session -d -x 80 -y 25 -s q 'bash " + (folder_ / "run.sh").string() +
+          "'");
+  }
+  ~Tmux() {
+    Shell(Tmux_() + " kill-server 2>/dev/null");
+    fs::remove_all(folder_);
+  }
+  std::string Screen(bool escapes = false) {
+    return Shell(Tmux_() + " capture-pane -p" + (escapes ? " -e" : "") + " -t q");
+  }
+  void Keys(const std::string& keys) { Shell(Tmux_() + " send-keys -t q " + keys); }
+  // Waits until the screen shows the text; false when it never does.
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  fs::path Folder() const { return folder_; }
+
+ private:
+  std::string Tmux_() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+  std::string socket_;
+  fs::path folder_;
+};
+
+std::string ProgramScript(const fs::path& folder) {
+  return "cd '" + folder.string() +
+         "'\nexport QUORVIX_DATA='" QUORVIX_SOURCE_DIR "/share/quorvix' HOME='" + folder.string() +
+         "'\nstty -g > stty-before\n'" QUORVIX_BINARY
+         "'\necho \"EXIT=$?\"\nstty -g > stty-after\nsleep 60\n";
+}
+
+TEST(RealTerminal, MainMenuAnswersKeysAndQuitRestoresTheTerminal) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Tmux session(ProgramScript);
+  // The title screen is graphics, drawn in block characters; the status band is empty.
+  ASSERT_TRUE(session.WaitFor("▘") || session.WaitFor("▝") || session.WaitFor("▀"))
+      << session.Screen();
+  session.Keys("Space");
+  ASSERT_TRUE(session.WaitFor("Enter log file name")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("READ DATA POINTS")) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+  const std::string menu = session.Screen();
+  EXPECT_NE(menu.find("█▀ MAIN MENU ▀▀▀"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("█  Help           Enter param.     Go minimization      draw Fit"),
+            std::string::npos)
+      << menu;
+  EXPECT_NE(menu.find("█▄▄▄▄"), std::string::npos) << menu;
+  // The selected cell "Help" and the key help stand in the status colours, red on light
+  // grey; hotkeys are bright white.
+  const std::string colours = session.Screen(true);
+  const std::string status = "\x1b[38;5;124m\x1b[48;5;248m";
+  EXPECT_NE(colours.find(status + "Help"), std::string::npos) << colours;
+  EXPECT_NE(colours.find(status + " Arrows, <Enter>"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("\x1b[38;5;231mE\x1b[38;5;248mnter param."), std::string::npos);
+
+  session.Keys("F1");
+  ASSERT_TRUE(session.WaitFor("press a key to exit")) << session.Screen();
+  EXPECT_NE(session.Screen().find("HELP"), std::string::npos);
+  session.Keys("Space");
+  ASSERT_TRUE(session.WaitFor("Highlighted letters")) << session.Screen();
+  session.Keys("Right");
+  session.Keys("Down");
+  session.Keys("Q");
+  ASSERT_TRUE(session.WaitFor("Are you sure")) << session.Screen();
+  session.Keys("y");
+  ASSERT_TRUE(session.WaitFor("EXIT=0")) << session.Screen();
+  for (int i = 0; i < 100 && !fs::exists(session.Folder() / "stty-after"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(ReadFile((session.Folder() / "stty-before").string()),
+            ReadFile((session.Folder() / "stty-after").string()));
+  EXPECT_TRUE(fs::exists(session.Folder() / "Quorvix.log"));
+}
+
+}  // namespace
