@@ -1,0 +1,138 @@
+#include "fit/error_analysis.h"
+
+#include <cmath>
+
+#include "platform/fault.h"
+
+namespace {
+
+constexpr Extended kChiSquareRise = 1.0L;
+constexpr Extended kRelative = 1e-6L;  // relative probe, tolerance floor and default
+constexpr Extended kAbsoluteProbe = 1e-12L;
+constexpr Extended kCurvatureFloor = 1e-30L;
+constexpr Extended kNoCurvatureError = 1e200L;
+constexpr Extended kMatrixStep = 1e-7L;
+constexpr Extended kMatrixStepFloor = 1e-20L;
+
+Extended Evaluate(const MethodContext& context, PackedVector point) {
+  context.Objective(point);
+  return point[context.PackedCount];
+}
+
+Extended Moved(const MethodContext& context, const PackedVector& x, int p, Extended by) {
+  PackedVector point = x;
+  point[p] = x[p] + by;
+  return Evaluate(context, point);
+}
+
+// The error that the parabola through x and x -/+ d predicts for a rise of 1.
+Extended ParabolicError(const MethodContext& context, const PackedVector& x, int p) {
+  const int m = context.PackedCount;
+  const Extended d = std::fabs(x[p]) >= kRelative ? kRelative * x[p] : kAbsoluteProbe;
+  const Extended fPlus = Moved(context, x, p, d);
+  const Extended fMinus = Moved(context, x, p, -d);
+  const Extended curvature = (fMinus + fPlus - 2 * x[m]) / (d * d);
+  if (std::fabs(curvature) < kCurvatureFloor) return kNoCurvatureError;
+  return std::sqrt(std::fabs(2 / curvature));
+}
+
+// Secant search along element p from start towards chi-square = target, with a fixed
+// probe offset. Returns the crossing's value; finished tells whether it met tol.
+Extended SecantSearch(const MethodContext& context, const PackedVector& x, int p, Extended start,
+                      Extended probe, Extended target, Extended tol, bool& finished) {
+  const int m = context.PackedCount;
+  PackedVector point = x;
+  point[p] = start;
+  context.Objective(point);
+  for (int step = 1; step <= kMaxSecantSteps; ++step) {
+    PackedVector upper = point;
+    upper[p] = point[p] + probe;
+    context.Objective(upper);
+    const Extended rise = upper[m] - point[m];
+    if (rise == 0) RaiseFault(fault::kDivisionByZero);
+    point[p] = CheckedValue(point[p] - probe * (point[m] - target) / rise);
+    context.Objective(point);
+    if (std::fabs(target - point[m]) < tol) {
+      finished = true;
+      return point[p];
+    }
+  }
+  finished = false;
+  return point[p];
+}
+
+}  // namespace
+
+Extended SecantTolerance(Extended chiAccuracy, Extended target) {
+  if (chiAccuracy > kRelative) return chiAccuracy;
+  if (chiAccuracy < -kRelative * target) return -chiAccuracy * target;
+  return kRelative;
+}
+
+LeftRightErrors FindLeftRightErrors(const MethodContext& context, const PackedVector& best,
+                                    Extended chiAccuracy) {
+  LeftRightErrors result;
+  const Extended target = best[context.PackedCount] + kChiSquareRise;
+  const Extended tol = SecantTolerance(chiAccuracy, target);
+  for (int p = 1; p <= context.FreeCount; ++p) {
+    const Extended estimate = ParabolicError(context, best, p);
+    const Extended probe = kRelative * estimate;
+    bool finished = false;
+    const Extended left =
+        SecantSearch(context, best, p, best[p] - estimate, probe, target, tol, finished);
+    result.Left[p] = best[p] - left;
+    result.LeftUnfinished[p] = !finished;
+    const Extended right =
+        SecantSearch(context, best, p, best[p] + estimate, probe, target, tol, finished);
+    result.Right[p] = right - best[p];
+    result.RightUnfinished[p] = !finished;
+  }
+  return result;
+}
+
+namespace {
+
+// Second differences of chi-square at x, with steps h: 2n + 3n(n-1)/2 evaluations.
+SlotMatrix CurvatureMatrix(const MethodContext& context, const PackedVector& x,
+                           const PackedVector& h) {
+  const int n = context.FreeCount, m = context.PackedCount;
+  const Extended f0 = x[m];
+  SlotMatrix c{};
+  for (int p = 1; p <= n; ++p) {
+    const Extended fPlus = Moved(context, x, p, h[p]);
+    const Extended fMinus = Moved(context, x, p, -h[p]);
+    c[p][p] = CheckedValue((fPlus + fMinus - 2 * f0) / (h[p] * h[p]));
+    for (int q = 1; q < p; ++q) {
+      const Extended fq = Moved(context, x, q, h[q]);
+      PackedVector both = x;
+      both[q] = x[q] + h[q];
+      both[p] = x[p] + h[p];
+      const Extended fpq = Evaluate(context, both);
+      const Extended fp = Moved(context, x, p, h[p]);
+      c[p][q] = c[q][p] = CheckedValue((fpq - fp - fq + f0) / (h[p] * h[q]));
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+CurvatureResult CurvatureErrors(const MethodContext& context, const PackedVector& best) {
+  const int n = context.FreeCount;
+  PackedVector h{};
+  for (int p = 1; p <= n; ++p) {
+    h[p] = kMatrixStep * std::fabs(best[p]);
+    if (h[p] < kMatrixStepFloor) h[p] = kMatrixStepFloor;
+  }
+  CurvatureResult result;
+  result.Inverse = CurvatureMatrix(context, best, h);
+  if (!GaussJordanInvert(result.Inverse, n)) {
+    result.Singular = true;
+    return result;
+  }
+  for (int p = 1; p <= n; ++p) {
+    if (result.Inverse[p][p] < 0) RaiseFault(fault::kInvalidOperation);
+    result.MaxError[p] = CheckedValue(2 * std::sqrt(result.Inverse[p][p]));
+  }
+  return result;
+}

@@ -1,0 +1,35 @@
+// Errors of the free parameters at a chi-square minimum, from the packed best point
+// (element m its chi-square). Left and right errors: how far each parameter can move down
+// and up, the others held, before chi-square rises by 1 (secant searches, at most
+// kMaxSecantSteps each). Maximal errors: 2 * sqrt of the diagonal of the inverse of the
+// curvature matrix; a negative diagonal is run-time fault 207.
+#pragma once
+
+#include "fit/gauss_jordan.h"
+#include "fit/method.h"
+
+// Secant steps per side after which a search that has not met its tolerance gives up.
+constexpr int kMaxSecantSteps = 100;
+
+struct LeftRightErrors {
+  PackedVector Left{}, Right{};  // elements 1..n; element m is 0
+  // Per packed index: the search on that side ended without meeting the tolerance, and its
+  // error is the last estimate.
+  std::array<bool, kParamSlots + 1> LeftUnfinished{}, RightUnfinished{};
+};
+
+// chiAccuracy is the chi-square row's accuracy as stored (negative: relative to the
+// target chi-square). Equal chi-squares at the secant's two points are fault 200.
+LeftRightErrors FindLeftRightErrors(const MethodContext& context, const PackedVector& best,
+                                    Extended chiAccuracy);
+
+struct CurvatureResult {
+  bool Singular = false;    // the matrix could not be inverted; nothing below is valid
+  PackedVector MaxError{};  // elements 1..n
+  SlotMatrix Inverse{};     // by packed index, 1..n
+};
+
+CurvatureResult CurvatureErrors(const MethodContext& context, const PackedVector& best);
+
+// The tolerance of the left/right searches for a target chi-square.
+Extended SecantTolerance(Extended chiAccuracy, Extended target);

@@ -1,0 +1,16 @@
+// Steepest descent with a Newton step along the gradient, in coordinates scaled by each
+// parameter's size. Converges when the predicted decrease and every coordinate's step are
+// within their accuracies; halts on a negative curvature; sets stopRequested itself after
+// more than 10 iterations without a better point. A line search repeats its step until one
+// is accepted, the curvature turns negative, or context.KeyPressed reports a key (unread).
+#pragma once
+
+#include "fit/method.h"
+
+void GradientMethod(const MethodContext& context, PackedVector& x, const PackedVector& steps,
+                    PackedVector& accuracies, const PackedVector& lower, const PackedVector& upper,
+                    Integer limit, Integer& iterationCount, bool& converged, bool& methodHalted,
+                    bool& stopRequested);
+
+// Iterations in a row without a better point after which the method gives up.
+constexpr int kStagnationLimit = 10;

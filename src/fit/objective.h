@@ -1,0 +1,39 @@
+// The chi-square objective of a fit and the replaceable slots around it. ChiSquare sums,
+// over the selected fit points, the squared residuals of the current model function in
+// units of the y error (with x errors: the mean of the interval ends, their spread added
+// to the variance). Everyone calls it through ChiSquareHook. A non-finite sum is a fault.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "data/data_set.h"
+#include "fit/packing.h"
+#include "model/evaluator.h"
+
+// Chi-square of model over points; xErrorsUsing selects the form with x errors.
+Extended ChiSquareOver(std::span<const FitPoint> points, Evaluator model, bool xErrorsUsing,
+                       const ParamVector& params);
+
+// Chi-square of the current function over Data()'s fit points, with State()'s x-error option.
+Extended ChiSquare(const ParamVector& params);
+
+using ChiSquareFunction = Extended (*)(const ParamVector& params);
+using FitHook = void (*)();
+
+void NoFitHook();
+
+extern ChiSquareFunction ChiSquareHook;  // holds ChiSquare
+extern FitHook BeforeFitHook;            // called just before packing; holds NoFitHook
+extern FitHook BeforeReportHook;         // called before the final values; holds NoFitHook
+
+// Chi-square of a full parameter vector, as the fit engine is handed it.
+using FullObjective = std::function<Extended(const ParamVector& params)>;
+
+// Evaluates a packed point (elements 1..n) and stores its chi-square into element m.
+using PackedObjective = std::function<void(PackedVector& packed)>;
+
+// A PackedObjective over chiSquare: the fixed slots take their values from base, the free
+// ones from the packed point.
+PackedObjective MakePackedObjective(const ParamVector& base, const PackMap& map,
+                                    FullObjective chiSquare);

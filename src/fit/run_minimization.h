@@ -1,0 +1,46 @@
+// The numeric core of a fit, between the GO FIT menu and the final values: checks that a
+// fit is possible, packs the free parameters, runs the method of state.MethodCode with the
+// option limits, writes the best point into the table and, after convergence, the errors.
+// Refusals come back as outcomes whose texts the dialogue shows; nothing here draws.
+// Run-time faults of the model propagate (FitRunning is cleared on the way out).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "fit/fit_result.h"
+#include "fit/method.h"
+#include "model/param_table.h"
+#include "shell/program_state.h"
+
+struct FitCallbacks {
+  FullObjective ChiSquare;  // empty: ChiSquareHook
+  ProgressCallback Progress;
+  KeyPoll KeyPressed;
+  RandomSource Random;
+  // The fit view's set-up, after packing with FitRunning set; setting state.StopRequested
+  // there abandons the fit.
+  std::function<void()> BeforeMethod;
+  // Called once before the error analysis of a converged fit (the dialogue's status line).
+  std::function<void()> BeforeErrors;
+};
+
+enum class FitOutcome { Ran, NoFreeParameters, NdfBelowOne, Abandoned };
+
+struct FitRunReport {
+  FitOutcome Outcome = FitOutcome::Ran;
+  // By slot: a left or right error search that gave up; that error is its last estimate.
+  std::array<bool, kParamSlots + 1> LeftUnfinished{}, RightUnfinished{};
+  bool SingularCurvature = false;  // ErrorsComputed stays false
+};
+
+// Reads state.MethodCode (1, 5, 7, 9), CurrentRowCount and Options; writes Ndf (from the
+// second check on), MethodCode (the last step of a Complex run), FitRunning, StopRequested
+// and, when the method ran, FitDone.
+FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fitCount,
+                             FitResult& result, const FitCallbacks& callbacks);
+
+// The message of a refusal; empty for Ran and Abandoned.
+std::string FitOutcomeText(FitOutcome outcome);
+
+inline constexpr const char* kErrorsCalculatedText = " Errors will be calculated ... ";

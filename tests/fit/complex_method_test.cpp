@@ -1,0 +1,155 @@
+#include "fit/complex_method.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fit/gradient_method.h"
+#include "fit_test_support.h"
+
+namespace {
+
+using namespace fit_test;
+
+struct ComplexRun {
+  EvaluationLog log;
+  std::vector<Integer> evaluationCodes;  // the method code at each evaluation
+  std::vector<Integer> reportCodes;      // the method code at each progress report
+  std::vector<Report> reports;
+  std::function<bool(Integer code, int reportsOfCode)> stopWhen = [](Integer, int) {
+    return false;
+  };
+  bool keyWaiting = false;
+  Integer methodCode = kMethodComplex;
+  Integer iterations = 0;
+  bool converged = false, halted = false, stop = false;
+  PackedVector steps, accuracies, lower = Filled(-1e6L, 11), upper = Filled(1e6L, 11);
+  Integer randomLimit = 10, simplexLimit = 20, gradientLimit = 100;
+
+  int ReportsOf(Integer code) const {
+    return static_cast<int>(std::count(reportCodes.begin(), reportCodes.end(), code));
+  }
+
+  void Run(int n, std::function<Extended(const PackedVector&)> f, PackedVector& x) {
+    MethodContext context = Context(n, [this, n, f](PackedVector& p) {
+      log.points.push_back(p);
+      evaluationCodes.push_back(methodCode);
+      p[n + 1] = f(p);
+    });
+    context.Progress = [this](Integer iteration, const PackedVector& actual,
+                              const PackedVector& best, bool& stopRequested) {
+      reportCodes.push_back(methodCode);
+      reports.push_back({iteration, actual, best});
+      if (stopWhen(methodCode, ReportsOf(methodCode))) stopRequested = true;
+    };
+    context.Random = SeededUniform(7);
+    context.KeyPressed = [this] { return keyWaiting; };
+    ComplexMethod(context, x, steps, accuracies, lower, upper, randomLimit, simplexLimit,
+                  gradientLimit, iterations, converged, halted, stop, methodCode);
+  }
+};
+
+const auto kBowl = Bowl({3, -2}, {1, 2}, 5);
+
+TEST(ComplexMethod, AStopDuringTheRandomStepReturnsItsBestPointAndRunsNothingElse) {
+  ComplexRun run;
+  run.steps = Packed({1, 1});
+  run.accuracies = Packed({1e-4L, 1e-4L, 1e-6L});
+  run.stopWhen = [](Integer code, int count) { return code == kMethodRandom && count == 4; };
+  PackedVector x = Packed({0, 0});
+  run.Run(2, kBowl, x);
+  EXPECT_EQ(run.methodCode, kMethodRandom);
+  EXPECT_EQ(run.reportCodes.size(), 4u);
+  EXPECT_EQ(run.iterations, 4);
+  EXPECT_TRUE(run.stop);
+  EXPECT_EQ(x, run.reports.back().best);
+  EXPECT_EQ(run.accuracies, Packed({1e-4L, 1e-4L, 1e-6L}));
+}
+
+TEST(ComplexMethod, AStopDuringASimplexChunkReturnsThatChunksBestWithoutAGradientStep) {
+  ComplexRun run;
+  run.steps = Packed({1, 1});
+  run.accuracies = Packed({1e-4L, 1e-4L, 1e-6L});
+  run.stopWhen = [](Integer code, int count) { return code == kMethodSimplex && count == 3; };
+  PackedVector x = Packed({0, 0});
+  run.Run(2, kBowl, x);
+  EXPECT_EQ(run.methodCode, kMethodSimplex);
+  EXPECT_EQ(run.ReportsOf(kMethodGradient), 0);
+  EXPECT_EQ(run.iterations, 3);  // counted from 0 for the chunk
+  EXPECT_EQ(x, run.reports.back().best);
+}
+
+TEST(ComplexMethod, AStopDuringAGradientStepEndsTheRunUnconverged) {
+  ComplexRun run;
+  run.steps = Packed({1, 1});
+  run.accuracies = Packed({1e-4L, 1e-4L, 1e-12L});
+  run.stopWhen = [](Integer code, int count) { return code == kMethodGradient && count == 1; };
+  PackedVector x = Packed({0, 0});
+  run.Run(2, kBowl, x);
+  EXPECT_EQ(run.methodCode, kMethodGradient);
+  EXPECT_TRUE(run.stop);
+  EXPECT_FALSE(run.converged);
+  EXPECT_EQ(run.iterations, 1);
+  EXPECT_EQ(x, run.reports.back().best);
+}
+
+TEST(ComplexMethod, AConvergedRunNamesTheGradientStepAndGivesItsIterationCount) {
+  ComplexRun run;
+  run.steps = Packed({1, 1});
+  run.accuracies = Packed({1e-4L, 1e-4L, 1e-6L});
+  PackedVector x = Packed({0, 0});
+  run.Run(2, kBowl, x);
+  EXPECT_TRUE(run.converged);
+  EXPECT_EQ(run.methodCode, kMethodGradient);
+  // Reports of the last Gradient attempt are the trailing run of code 9.
+  int lastAttempt = 0;
+  for (auto it = run.reportCodes.rbegin(); it != run.reportCodes.rend() && *it == kMethodGradient;
+       ++it)
+    ++lastAttempt;
+  EXPECT_EQ(run.iterations, lastAttempt);
+  EXPECT_NEAR(x[1], 3, 1e-3L);
+  EXPECT_NEAR(x[2], -2, 2e-3L);
+  EXPECT_EQ(run.accuracies, Packed({1e-4L, 1e-4L, 1e-6L}));  // the caller's, as set A had them
+}
+
+TEST(ComplexMethod, AStagnatingGradientStepEndsTheWholeRun) {
+  ComplexRun run;
+  run.steps = Packed({1});
+  run.accuracies = Packed({1e-4L, 0});
+  run.keyWaiting = true;  // ends each flat line search after one pass
+  PackedVector x = Packed({1});
+  run.Run(
+      1, [](const PackedVector&) { return 2.0L; }, x);
+  EXPECT_EQ(run.methodCode, kMethodGradient);
+  EXPECT_TRUE(run.stop);
+  EXPECT_FALSE(run.converged);
+  EXPECT_EQ(run.iterations, kStagnationLimit + 1);
+}
+
+// With one Gradient iteration per attempt, the first attempt neither converges nor
+// stagnates; the next Simplex chunk starts from the previous chunk's best point (the point
+// the Gradient attempt started from too), not from the Gradient attempt's result.
+TEST(ComplexMethod, EachSimplexChunkGoesOnFromThePreviousChunkNotFromTheGradientStep) {
+  ComplexRun run;
+  run.steps = Packed({1, 1});
+  run.accuracies = Packed({1e-4L, 1e-4L, 1e-12L});
+  run.simplexLimit = 3;
+  run.gradientLimit = 1;
+  run.stopWhen = [](Integer code, int count) { return code == kMethodGradient && count == 2; };
+  PackedVector x = Packed({0, 0});
+  run.Run(2, kBowl, x);
+  std::vector<std::size_t> starts;  // first evaluation of every step after the Random one
+  for (std::size_t i = 1; i < run.evaluationCodes.size(); ++i)
+    if (run.evaluationCodes[i] != run.evaluationCodes[i - 1]) starts.push_back(i);
+  ASSERT_EQ(starts.size(), 4u);  // Simplex, Gradient, Simplex, Gradient
+  const PackedVector& gradientStart = run.log.points[starts[1]];
+  const PackedVector& secondChunkStart = run.log.points[starts[2]];
+  EXPECT_EQ(run.evaluationCodes[starts[2]], kMethodSimplex);
+  EXPECT_EQ(secondChunkStart[1], gradientStart[1]);
+  EXPECT_EQ(secondChunkStart[2], gradientStart[2]);
+  const Report& firstGradient = run.reports[static_cast<std::size_t>(run.ReportsOf(kMethodRandom)) +
+                                            static_cast<std::size_t>(run.simplexLimit)];
+  EXPECT_NE(firstGradient.best[1], gradientStart[1]);  // the Gradient step did move
+}
+
+}  // namespace
