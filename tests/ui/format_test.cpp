@@ -67,7 +67,9 @@ TEST(ConvertReal, FollowsTheNumberRules) {
   for (const auto& c : cases) {
     const auto v = ConvertReal(c.text);
     EXPECT_EQ(v.has_value(), c.ok) << c.text;
-    if (v && c.ok) EXPECT_EQ(*v, c.value) << c.text;
+    if (v && c.ok) {
+      EXPECT_EQ(*v, c.value) << c.text;
+    }
   }
 }
 

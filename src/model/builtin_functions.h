@@ -1,0 +1,27 @@
+// The sixteen built-in model functions, catalogue entries 2 to 17. Each computes y at x
+// from the parameters A, B, C, ... = p[1], p[2], p[3], ... in extended precision and
+// raises the arithmetic fault it meets (200 division by zero, 205 overflow, 207 invalid
+// operation, a logarithm of zero or of a negative number included). The Gauss peaks
+// (entries 8 and 15 to 17) need a positive width and a non-negative area, else fault 7.
+#pragma once
+
+#include "model/evaluator.h"
+
+constexpr Word kPeakParameterFault = 7;
+
+Extended PolynomialFunction(Extended x, const ParamVector& p);  // 2: A + Bx + ... + Hx^7
+Extended LogPolyFunction(Extended x, const ParamVector& p);     // 3: poly in ln(H(x-G))
+Extended AnyPowerFunction(Extended x, const ParamVector& p);    // 4: B*|x-A|^C
+Extended ExponentsFunction(Extended x, const ParamVector& p);   // 5: B e^(-Ax) + D e^(-Cx)
+Extended AnyExpFunction(Extended x, const ParamVector& p);      // 6: poly * e^(-H|x-G|^I)
+Extended PolyExpFunction(Extended x, const ParamVector& p);     // 7: poly * e^(+poly)
+Extended GaussFunction(Extended x, const ParamVector& p);       // 8: peak A, B, C
+Extended MyFunction(Extended x, const ParamVector& p);          // 9: (1+Ax^2)/(B+Cx^2)
+Extended GaussExpFunction(Extended x, const ParamVector& p);    // 10: D e^(-t^2/2-C/x)
+Extended LorentzFunction(Extended x, const ParamVector& p);     // 11: BC/(pi((x-A)^2+B^2))
+Extended KorelFunction(Extended x, const ParamVector& p);       // 12: A(1+B P2+C P4)
+Extended PoissonFunction(Extended x, const ParamVector& p);     // 13: D C^x' e^-C / x'!
+Extended GammaDistFunction(Extended x, const ParamVector& p);   // 14: Gamma distribution
+Extended Gauss1Function(Extended x, const ParamVector& p);      // 15: peak A, B, C
+Extended Gauss2Function(Extended x, const ParamVector& p);      // 16: peak D, E, F
+Extended Gauss12Function(Extended x, const ParamVector& p);     // 17: both peaks

@@ -1,0 +1,49 @@
+#include "model/expression.h"
+
+#include "model/formula_cache.h"
+#include "platform/fault.h"
+#include "shell/program_state.h"
+
+namespace {
+
+constexpr Extended kEntryTrialValue = 1.1L;  // X and Y while a typed formula is checked
+
+}  // namespace
+
+ExpressionResult EvaluateExpression(std::string& text, const ExpressionVariables& vars) {
+  const FormulaCode& code = CachedFormula(text);
+  text = code.Text;
+  return {RunFormula(code, vars), code.ErrorPos};
+}
+
+ExpressionResult EvaluateExpression(std::string& text) {
+  return EvaluateExpression(text, ExpressionVars());
+}
+
+ExpressionCheck CheckExpression(std::string& text, const ExpressionVariables& vars) {
+  const FormulaCode& code = CachedFormula(text);
+  text = code.Text;
+  ExpressionCheck check{code.ErrorPos, 0};
+  try {
+    RunFormula(code, vars);
+  } catch (const RunTimeFault& f) {
+    check.TrialFault = f.code();
+  }
+  return check;
+}
+
+ExpressionCheck CheckEnteredExpression(std::string& text) {
+  ExpressionVariables& vars = ExpressionVars();
+  vars.X = vars.Y = kEntryTrialValue;
+  return CheckExpression(text, vars);
+}
+
+Extended HandEnteredFunction(Extended x, const ParamVector& p) {
+  ExpressionVariables& vars = ExpressionVars();
+  vars.X = x;
+  vars.A = p[1];
+  vars.B = p[2];
+  vars.C = p[3];
+  vars.D = p[4];
+  return RunFormula(CachedFormula(State().CurrentTitle), vars);
+}

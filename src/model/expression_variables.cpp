@@ -1,0 +1,6 @@
+#include "model/expression_variables.h"
+
+ExpressionVariables& ExpressionVars() {
+  static ExpressionVariables vars;
+  return vars;
+}
