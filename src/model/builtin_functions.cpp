@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/float_faults.h"
+#include "platform/math_faults.h"
 #include "model/special_functions.h"
 #include "platform/fault.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "model/float_faults.h"
+#include "platform/math_faults.h"
 
 namespace {
 

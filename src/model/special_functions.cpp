@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "model/float_faults.h"
+#include "platform/math_faults.h"
 #include "platform/fault.h"
 
 namespace {

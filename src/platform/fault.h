@@ -37,11 +37,5 @@ class RunTimeFault : public std::exception {
 
 [[noreturn]] void RaiseFault(Word code);
 
-// Floating-point fault detection around a computation: ClearMathFaults before it,
-// CheckMathFaults after it raises 200 (division by zero), 205 (overflow) or 207
-// (invalid operation) when the corresponding exception flag is set.
-void ClearMathFaults();
-void CheckMathFaults();
-
 // Raises the fault a result shows: NaN is 207, an infinity 205.
 Extended CheckedValue(Extended value);

@@ -5,7 +5,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "model/float_faults.h"
+#include "platform/math_faults.h"
 #include "platform/fault.h"
 
 namespace {
@@ -83,11 +83,11 @@ TEST(GammaOf, MatchesGammaAwayFromThePoles) {
 
 TEST(GammaOf, LargeArgumentsOverflow) {
   for (Extended t : {1800.0L, 40000.0L}) {
-    ClearMathFaults();
+    ClearMathFlags();
     GammaOf(t);
     EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
   }
-  ClearMathFaults();
+  ClearMathFlags();
   ExpectRelative(-3.544907701811032054596335L, GammaOf(-40000.5L), kSeries);
   EXPECT_FALSE(MathFaultPending());
 }

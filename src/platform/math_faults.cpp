@@ -1,4 +1,4 @@
-#include "model/float_faults.h"
+#include "platform/math_faults.h"
 
 #include <cfenv>
 #include <limits>

@@ -1,4 +1,4 @@
-// Arithmetic fault detection for model and formula evaluation, cheap enough to run
+// Arithmetic fault detection around model, formula and numeric evaluation, cheap enough to run
 // around every evaluation: ClearMathFlags before a computation, RaiseEvaluationFaults
 // after it, which raises a pending division by zero as 200, an overflow as 205 and an
 // invalid operation as 207. PoleValue and OverflowValue give an infinity with that flag.
