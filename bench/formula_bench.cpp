@@ -13,8 +13,8 @@
 
 #include "model/builtin_functions.h"
 #include "model/expression.h"
-#include "model/float_faults.h"
 #include "model/formula_parser.h"
+#include "platform/math_faults.h"
 #include "shell/program_state.h"
 #include "ui/number_text.h"
 
