@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/png_writer.h"
+#include "support/png_reader.h"
 
 namespace {
 
@@ -23,25 +24,6 @@ std::string Line(const std::string& text, int index) {
   std::string line;
   for (int i = 0; i <= index; ++i) std::getline(in, line);
   return line;
-}
-
-struct PngImage {
-  int width = 0, height = 0;
-  std::vector<Byte> rgb;
-};
-
-// Reads a PNG back with libpng's own reader, as RGB.
-bool ReadPng(const std::string& path, PngImage& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGB;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  const bool ok = png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) != 0;
-  png_image_free(&png);
-  return ok;
 }
 
 class ScreenDumpFiles : public ::testing::Test {
