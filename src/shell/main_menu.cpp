@@ -1,6 +1,8 @@
 #include "shell/main_menu.h"
 
 #include "data/read_data_menu.h"
+#include "model/param_editor.h"
+#include "model/param_file.h"
 #include "platform/graph.h"
 #include "platform/services.h"
 #include "shell/help.h"
@@ -16,6 +18,7 @@ const char* const kKeyHelp = " Arrows, <Enter>, Highlighted letters - select  ";
 constexpr int kColumnStart[4] = {4, 19, 36, 57};
 
 void ShowMainHelp() { ShowHelp('!', 'H'); }
+void LoadParamFileAsked() { LoadParamFile(false); }
 
 MainMenuCell MakeCell(int col, int row, const char* text, char hotkey, int letterPos,
                       void (*command)(), bool needsData, bool needsFunction) {
@@ -50,9 +53,9 @@ const std::array<std::array<MainMenuCell, 4>, 4>& MainMenuCells() {
        MakeCell(0, 1, "Options", 'O', 1, RunOptionsMenu, false, false),
        MakeCell(0, 2, "Dos shell", 'D', 1, RunShell, false, false),
        MakeCell(0, 3, "Quit", 'Q', 1, ConfirmQuit, false, false)},
-      {MakeCell(1, 0, "Enter param.", 'E', 1, nullptr, false, false),
-       MakeCell(1, 1, "Save param.", 'S', 1, nullptr, false, false),
-       MakeCell(1, 2, "Load param.", 'L', 1, nullptr, false, true),
+      {MakeCell(1, 0, "Enter param.", 'E', 1, ParamEditor, false, false),
+       MakeCell(1, 1, "Save param.", 'S', 1, SaveParamFile, false, false),
+       MakeCell(1, 2, "Load param.", 'L', 1, LoadParamFileAsked, false, true),
        MakeCell(1, 3, "function Type", 'T', 10, nullptr, false, false)},
       {MakeCell(2, 0, "Go minimization", 'G', 1, nullptr, true, true),
        MakeCell(2, 1, "show final Values", 'V', 12, nullptr, true, true),
