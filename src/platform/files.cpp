@@ -73,7 +73,16 @@ std::string HostPath(const std::string& dosPath) {
 
 std::string InstalledDataDir() {
   if (const char* data = std::getenv("QUORVIX_DATA"); data && *data) return data;
-  return QUORVIX_SHARE_DIR;
+  struct stat st {};
+  if (::stat(QUORVIX_SHARE_DIR, &st) == 0) return QUORVIX_SHARE_DIR;
+  // Installed under another prefix than the one it was built for: share/quorvix beside
+  // the bin folder that holds the program.
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return QUORVIX_SHARE_DIR;
+  std::string dir(exe, static_cast<std::size_t>(n));
+  dir = dir.substr(0, dir.rfind('/'));
+  return dir.substr(0, dir.rfind('/')) + "/share/quorvix";
 }
 
 std::string FindReadablePath(const std::string& dosPath) {
