@@ -4,7 +4,9 @@
 
 #include "data/read_data_menu.h"
 #include "graphics/graph_mode.h"
+#include "model/function_catalogue.h"
 #include "model/param_table.h"
+#include "model/select_function_menu.h"
 #include "platform/fault.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -46,9 +48,11 @@ void SeedFromClock() {
 void StartupDialogues() {
   ProgramState& s = State();
   ResetParamTable(Params());
+  RegisterHandEnteredFunction();
   s.Ndf = 1;
   ChooseLogFile();
   ReadDataMenu();
+  SelectFunctionMenu();
 }
 
 void MainMenu() { RunMainMenu(); }
@@ -63,6 +67,7 @@ int RunProgram(bool seeded) {
   s.SavedCursorEnd = con.CursorEnd();
   HideCursor();
   if (!seeded) SeedFromClock();
+  RegisterBuiltInFunctions();
   con.SetAttr(s.ColorNormal);
   con.ClrScr();
   LoadOptionsQuietly();

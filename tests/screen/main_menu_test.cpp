@@ -8,8 +8,9 @@
 
 namespace {
 
-// Keys that pass the start-up: any key on the title screen, Enter on the log prompt.
-const std::string kStart = "<Space><Enter><Esc>";
+// Keys that pass the start-up: any key on the title screen, Enter on the log prompt, Esc
+// on READ DATA POINTS and on SELECT FUNCTION.
+const std::string kStart = "<Space><Enter><Esc><Esc>";
 const std::string kEightSnaps = "<Snap><Snap><Snap><Snap><Snap><Snap><Snap><Snap>";
 
 std::string PadTo(std::string text, std::size_t width) {
@@ -135,7 +136,7 @@ TEST(Recovery, BreakInsideACommandReturnsToAFreshMainMenu) {
 }
 
 TEST(Recovery, BreakDuringStartUpRunsTheStartUpDialoguesAgain) {
-  const ScreenRun run = RunQuorvix("<Space><Ctrl+C>" + kEightSnaps + "<Dump><Enter><Esc>Qy");
+  const ScreenRun run = RunQuorvix("<Space><Ctrl+C>" + kEightSnaps + "<Dump><Enter><Esc><Esc>Qy");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_EQ(run.screens.size(), 9u);
   EXPECT_EQ(run.screens[7].Row(25).substr(0, 21), " NUMERIC ERROR! (255)");
@@ -145,7 +146,8 @@ TEST(Recovery, BreakDuringStartUpRunsTheStartUpDialoguesAgain) {
 TEST(LogPrompt, AsksBeforeOverwritingAndRefusesAnUnwritablePath) {
   RunSetup setup;
   setup.files["Quorvix.log"] = "old log\r\n";
-  const ScreenRun run = RunQuorvix("<Space><Enter><Dump>nnodir/<Enter><Snap><Esc><Esc><Dump>Qy", setup);
+  const ScreenRun run =
+      RunQuorvix("<Space><Enter><Dump>nnodir/<Enter><Snap><Esc><Esc><Esc><Dump>Qy", setup);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_GE(run.screens.size(), 3u);
   EXPECT_EQ(run.screens[0].Row(25).substr(0, 43), " File already exist !   Overwrite ?  (y/n) ");

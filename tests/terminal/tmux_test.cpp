@@ -81,6 +81,8 @@ TEST(RealTerminal, MainMenuAnswersKeysAndQuitRestoresTheTerminal) {
   session.Keys("Enter");
   ASSERT_TRUE(session.WaitFor("READ DATA POINTS")) << session.Screen();
   session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("SELECT FUNCTION")) << session.Screen();
+  session.Keys("Escape");
   ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
   const std::string menu = session.Screen();
   EXPECT_NE(menu.find("█▀ MAIN MENU ▀▀▀"), std::string::npos) << menu;
