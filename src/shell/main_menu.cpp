@@ -1,10 +1,14 @@
 #include "shell/main_menu.h"
 
 #include "data/read_data_menu.h"
+#include "fit/run_fit_dialog.h"
 #include "model/param_editor.h"
 #include "model/param_file.h"
+#include "model/save_function_menu.h"
+#include "model/select_function_menu.h"
 #include "platform/graph.h"
 #include "platform/services.h"
+#include "report/final_values_dialog.h"
 #include "shell/help.h"
 #include "shell/options.h"
 #include "shell/program_state.h"
@@ -56,15 +60,15 @@ const std::array<std::array<MainMenuCell, 4>, 4>& MainMenuCells() {
       {MakeCell(1, 0, "Enter param.", 'E', 1, ParamEditor, false, false),
        MakeCell(1, 1, "Save param.", 'S', 1, SaveParamFile, false, false),
        MakeCell(1, 2, "Load param.", 'L', 1, LoadParamFileAsked, false, true),
-       MakeCell(1, 3, "function Type", 'T', 10, nullptr, false, false)},
-      {MakeCell(2, 0, "Go minimization", 'G', 1, nullptr, true, true),
-       MakeCell(2, 1, "show final Values", 'V', 12, nullptr, true, true),
+       MakeCell(1, 3, "function Type", 'T', 10, SelectFunctionMenu, false, false)},
+      {MakeCell(2, 0, "Go minimization", 'G', 1, RunFit, true, true),
+       MakeCell(2, 1, "show final Values", 'V', 12, ShowFinalValuesDialog, true, true),
        MakeCell(2, 2, "read data Points", 'P', 11, ReadDataMenu, false, false),
        MakeCell(2, 3, "show data & Range", 'R', 13, nullptr, false, false)},
       {MakeCell(3, 0, "draw Fit", 'F', 6, nullptr, true, true),
        MakeCell(3, 1, "draw Minimized fun.", 'M', 6, nullptr, false, true),
        MakeCell(3, 2, "draw Contour plot", 'C', 6, nullptr, false, true),
-       MakeCell(3, 3, "save function Array", 'A', 15, nullptr, false, true)},
+       MakeCell(3, 3, "save function Array", 'A', 15, SaveFunctionMenu, false, true)},
   }};
   return cells;
 }

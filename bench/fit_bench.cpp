@@ -1,0 +1,153 @@
+// The cost of a fit: chi-square over 500 points for the built-in Gauss function and for
+// the same peak typed as a formula, each without and with x errors (the x-error form
+// evaluates the model twice per point); and complete fits of a synthetic two-peak data
+// set (Gauss1 + Gauss2, six free parameters) with the Simplex and the Complex method,
+// from the same start values and a fixed random seed every time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <span>
+#include <string>
+
+#include "data/data_set.h"
+#include "fit/complex_method.h"
+#include "fit/fit_result.h"
+#include "fit/objective.h"
+#include "fit/run_minimization.h"
+#include "model/builtin_functions.h"
+#include "model/expression.h"
+#include "model/param_table.h"
+#include "platform/fault.h"
+#include "shell/program_state.h"
+
+namespace {
+
+constexpr int kChiPoints = 500;
+constexpr Extended kPi = 3.141592653589793238462643383279502884L;
+// The Gauss peak of the catalogue (A = mean, B = width, C = area) as a typed formula.
+const std::string kGaussFormula = "C/(SQRT(2*PI)*B)*EXP(-SQR(X-A)/(2*SQR(B)))";
+constexpr Extended kFormulaAgreement = 1e-12L;  // relative, between the two forms
+constexpr int kMaxReports = 100000;
+
+Extended Peak(Extended x, Extended mean, Extended width, Extended area) {
+  const Extended t = (x - mean) / width;
+  return area / (std::sqrt(2 * kPi) * width) * std::exp(-0.5L * t * t);
+}
+
+// Points on one peak (mean 10, width 2, area 100) over x = 0 .. 19.96 with 5 % noise
+// and x errors 0.04, from a fixed seed.
+const std::array<FitPoint, kChiPoints>& OnePeakPoints() {
+  static const std::array<FitPoint, kChiPoints> points = [] {
+    std::array<FitPoint, kChiPoints> p{};
+    std::mt19937_64 generator(20261222);
+    std::normal_distribution<double> noise(0, 1);
+    for (int i = 0; i < kChiPoints; ++i) {
+      const Extended x = 0.04L * i, y = Peak(x, 10, 2, 100), ey = 0.05L * y + 0.5L;
+      p[i] = {static_cast<Single>(x), static_cast<Single>(y + ey * noise(generator)), 0.04f,
+              static_cast<Single>(ey)};
+    }
+    return p;
+  }();
+  return points;
+}
+
+ParamVector OnePeakParams() {
+  ParamVector p{};
+  p[1] = 9.8L, p[2] = 2.1L, p[3] = 95;
+  return p;
+}
+
+void BM_ChiSquare(benchmark::State& state, Evaluator model, bool xErrors) {
+  State().CurrentTitle = kGaussFormula;
+  const ParamVector p = OnePeakParams();
+  const std::span<const FitPoint> points(OnePeakPoints());
+  const Extended builtIn = ChiSquareOver(points, GaussFunction, xErrors, p);
+  const Extended value = ChiSquareOver(points, model, xErrors, p);
+  if (std::fabs(value - builtIn) > kFormulaAgreement * builtIn) {
+    state.SkipWithError("the formula and the built-in function disagree");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ChiSquareOver(points, model, xErrors, p));
+  state.SetItemsProcessed(state.iterations() * kChiPoints);  // items: points
+}
+BENCHMARK_CAPTURE(BM_ChiSquare, BuiltInGauss, GaussFunction, false);
+BENCHMARK_CAPTURE(BM_ChiSquare, BuiltInGaussXErrors, GaussFunction, true);
+BENCHMARK_CAPTURE(BM_ChiSquare, FormulaGauss, HandEnteredFunction, false);
+BENCHMARK_CAPTURE(BM_ChiSquare, FormulaGaussXErrors, HandEnteredFunction, true);
+
+// Two peaks, mean 6 width 1 area 50 and mean 13 width 1.5 area 80, over x = 0 .. 19.9
+// in 200 points with 5 % noise and a floor of 0.3, from a fixed seed: the program's data.
+void LoadTwoPeaks() {
+  DataSet& data = Data();
+  data = DataSet();
+  data.FitCount = 200;
+  std::mt19937_64 generator(7);
+  std::normal_distribution<double> noise(0, 1);
+  for (int i = 1; i <= data.FitCount; ++i) {
+    const Extended x = 0.1L * (i - 1);
+    const Extended y = Peak(x, 6, 1, 50) + Peak(x, 13, 1.5L, 80), ey = 0.05L * y + 0.3L;
+    data.FitPoints[i] = {static_cast<Single>(x), static_cast<Single>(y + ey * noise(generator)), 0,
+                         static_cast<Single>(ey)};
+  }
+}
+
+// The start of every fit: Gauss1 + Gauss2 with all six parameters free, a little off.
+// With the default 20 iterations per Simplex chunk the Complex method cycles on these
+// data (each chunk restarts from the previous chunk's point, and 100 Gradient iterations
+// do not reach the minimum from there); 200 let the first chunk come close enough.
+void StartTwoPeakFit(ParamTable& table, Integer method) {
+  ProgramState& s = State();
+  s.CurrentEvaluator = Gauss12Function;
+  s.CurrentRowCount = 7;
+  s.MethodCode = method;
+  s.Options.MaxIterCxSimp = 200;
+  ResetParamTable(table);
+  table.Value = {0, 5.5L, 1.3L, 40, 13.5L, 1.2L, 95, 0};
+  for (int slot : {2, 3, 5, 6}) table.LowerBound[slot] = 1e-6L;
+}
+
+// Fits per second are the items processed; the counters give the chi-square evaluations
+// and iterations of one fit, and its final chi-square.
+void BM_TwoPeakFit(benchmark::State& state, Integer method) {
+  LoadTwoPeaks();
+  ParamTable table;
+  FitResult result;
+  int evaluations = 0;
+  FitCallbacks callbacks;
+  callbacks.ChiSquare = [&evaluations](const ParamVector& p) {
+    ++evaluations;
+    return ChiSquare(p);
+  };
+  std::mt19937_64 generator;
+  callbacks.Random = [&generator] { return static_cast<Extended>(generator() >> 11) * 0x1.0p-53L; };
+  // A Complex run has no overall limit and can cycle on hard data: a run that goes on
+  // past this many iterations is stopped and reported instead of timed.
+  int reports = 0;
+  callbacks.Progress = [&reports](Integer, const PackedVector&, const PackedVector&, bool& stop) {
+    if (++reports > kMaxReports) stop = true;
+  };
+  for (auto _ : state) {
+    StartTwoPeakFit(table, method);
+    generator.seed(11);
+    evaluations = reports = 0;
+    try {
+      RunMinimization(State(), table, Data().FitCount, result, callbacks);
+    } catch (const RunTimeFault& f) {
+      state.SkipWithError(("fault " + std::to_string(f.code()) + " during the fit").c_str());
+      break;
+    }
+    if (reports > kMaxReports) {
+      state.SkipWithError("the fit went on past its iteration guard");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["evaluations"] = evaluations;
+  state.counters["iterations"] = result.IterationCount;
+  state.counters["converged"] = result.Converged;
+  state.counters["chi2"] = static_cast<double>(table.Value[7]);
+}
+BENCHMARK_CAPTURE(BM_TwoPeakFit, Simplex, kMethodSimplex)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TwoPeakFit, Complex, kMethodComplex)->Unit(benchmark::kMillisecond);
+
+}  // namespace

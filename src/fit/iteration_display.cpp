@@ -1,0 +1,99 @@
+#include "fit/iteration_display.h"
+
+#include <string>
+
+#include "fit/fit_result.h"
+#include "fit/method_name.h"
+#include "platform/services.h"
+#include "ui/format.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+namespace {
+
+const char* const kColumnHeads = "parameter       start       actual      the best  ";
+const char* const kChiLabel = "chi \xFD     ";
+const char* const kFunctionLabel = "Function  ";
+const char* const kChiPerNdfLabel = "chi \xFD/ NDF";
+
+void WriteHeader(const ProgramState& state, Integer iteration) {
+  TextConsole& con = Con();
+  con.GotoXY(1, 1);
+  con.SetAttr(state.ColorHeading);
+  con.Write(PadRight(state.Title, 64) + DateTimeText());
+  con.WriteLn();  // the 80 columns wrapped already, so row 2 stays blank
+  con.ClrEol();
+  con.Write(state.CurrentTitle + ";    " + TrimBlanks(MethodName(state.MethodCode)) +
+            " iteration " + std::to_string(iteration));
+  con.WriteLn();
+  con.WriteLn();
+  con.SetAttr(state.ColorNormal + state.ColorBright);
+  con.Write(kColumnHeads);
+  con.WriteLn();
+  con.SetAttr(state.ColorNormal);
+  con.WriteLn();
+}
+
+void WriteParameterRow(const ParamTable& table, const PackMap& map, int slot,
+                       const PackedVector& actual, const PackedVector& best) {
+  TextConsole& con = Con();
+  con.Write(PadRight(table.Name[slot], 10));
+  WriteReal(table.Value[slot]);
+  if (table.Free[slot]) {
+    const int k = map.PackedOfSlot[slot];
+    WriteReal(actual[k]);
+    WriteReal(best[k]);
+  } else {
+    con.Write("      fixed  ");
+    WriteReal(table.Value[slot]);
+  }
+  con.WriteLn();
+}
+
+void WriteChiRows(const ProgramState& state, const ParamTable& table, const PackMap& map,
+                  const PackedVector& actual, const PackedVector& best) {
+  TextConsole& con = Con();
+  const int m = map.PackedCount;
+  const Extended start = table.Value[state.CurrentRowCount];
+  con.SetAttr(state.ColorNormal + state.ColorBright);
+  con.Write(state.Ndf == 0 ? kFunctionLabel : kChiLabel);
+  WriteReal(start);
+  WriteReal(actual[m]);
+  WriteReal(best[m]);
+  if (state.Ndf != 0) {
+    const Extended ndf = state.Ndf;
+    con.WriteLn();
+    con.Write(kChiPerNdfLabel);
+    WriteReal(start / ndf);
+    WriteReal(actual[m] / ndf);
+    WriteReal(best[m] / ndf);
+  }
+  con.SetAttr(state.ColorNormal);
+}
+
+}  // namespace
+
+void DrawIterationRows(const ProgramState& state, const ParamTable& table, const PackMap& map,
+                       Integer iteration, const PackedVector& actual, const PackedVector& best) {
+  WriteHeader(state, iteration);
+  for (int slot = 1; slot < state.CurrentRowCount; ++slot)
+    WriteParameterRow(table, map, slot, actual, best);
+  WriteChiRows(state, table, map, actual, best);
+}
+
+void AskToStop(bool& stopRequested) {
+  if (!KeyPressed()) return;
+  ReadChar();
+  ShowStatus(kStopQuestion);
+  SoundSignal(1);
+  stopRequested = UpCase(ReadChar()) == 'Y';
+  ShowStatus(kTerminateText);
+}
+
+void ShowFitProgress(Integer iteration, const PackedVector& actual, const PackedVector& best,
+                     bool& stopRequested) {
+  // The graphic view draws the search path on the contour screen; until that screen is
+  // there, this numeric view serves both settings of "View for fit".
+  DrawIterationRows(State(), Params(), LastFit().Packing, iteration, actual, best);
+  AskToStop(stopRequested);
+}

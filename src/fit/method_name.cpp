@@ -1,0 +1,18 @@
+#include "fit/method_name.h"
+
+#include "fit/complex_method.h"
+
+std::string MethodName(Integer methodCode) {
+  switch (methodCode) {
+    case kMethodComplex:
+      return "Complex   ";
+    case kMethodRandom:
+      return "Random    ";
+    case kMethodSimplex:
+      return "Simplex   ";
+    case kMethodGradient:
+      return "Gradient  ";
+    default:
+      return std::string(10, ' ');
+  }
+}

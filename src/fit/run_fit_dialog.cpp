@@ -1,0 +1,98 @@
+#include "fit/run_fit_dialog.h"
+
+#include "data/data_set.h"
+#include "fit/error_analysis.h"
+#include "fit/go_fit_menu.h"
+#include "fit/iteration_display.h"
+#include "platform/services.h"
+#include "report/final_values_dialog.h"
+#include "ui/screen.h"
+
+namespace {
+
+// Clears the screen for the fit view. The graphic view ("View for fit" graphic) opens the
+// contour screen here; until that screen is there, both settings show the numeric view.
+void OpenFitView() {
+  TextConsole& con = Con();
+  con.Window(1, 1, 80, 25);
+  con.SetAttr(State().ColorNormal);
+  con.ClrScr();
+  ResetTextWindow();
+  ShowStatus(kTerminateText);
+}
+
+FitCallbacks DialogCallbacks() {
+  FitCallbacks callbacks;
+  callbacks.Progress = ShowFitProgress;
+  callbacks.KeyPressed = [] { return KeyPressed(); };
+  callbacks.BeforeMethod = OpenFitView;
+  callbacks.BeforeErrors = [] { ShowStatus(kErrorsCalculatedText); };
+  return callbacks;
+}
+
+void ShowMessage(const std::string& text) {
+  ShowAlert(text);
+  AlertPause();
+}
+
+// The singular matrix note goes on row 24, where the fit view writes nothing, so the
+// screen does not scroll; the final values screen replaces it.
+void ShowSingularMatrix() {
+  const ProgramState& s = State();
+  TextConsole& con = Con();
+  con.GotoXY(1, 24);
+  con.SetAttr(s.ColorNormal + s.ColorBright);
+  con.Write(kSingularMatrixText);
+  con.ClrEol();
+  con.SetAttr(s.ColorNormal);
+  AlertPause();
+}
+
+void ClearEntryRow() {
+  Con().GotoXY(1, 24);
+  Con().ClrEol();
+}
+
+}  // namespace
+
+std::string UnfinishedErrorText(const std::string& name, bool left) {
+  return std::string(left ? " Left" : " Right") + " error of " + TrimBlanks(name) +
+         " not found within " + std::to_string(kMaxSecantSteps) + " steps ! ";
+}
+
+void ReportErrorAnalysis(const FitRunReport& report) {
+  const ParamTable& table = Params();
+  for (int slot = 1; slot < State().CurrentRowCount; ++slot) {
+    if (report.LeftUnfinished[slot]) ShowMessage(UnfinishedErrorText(table.Name[slot], true));
+    if (report.RightUnfinished[slot]) ShowMessage(UnfinishedErrorText(table.Name[slot], false));
+  }
+  if (report.SingularCurvature) ShowSingularMatrix();
+}
+
+bool RunChosenFit() {
+  ProgramState& s = State();
+  FitResult& result = LastFit();
+  const FitRunReport report =
+      RunMinimization(s, Params(), Data().FitCount, result, DialogCallbacks());
+  if (report.Outcome == FitOutcome::NoFreeParameters || report.Outcome == FitOutcome::NdfBelowOne) {
+    ShowMessage(FitOutcomeText(report.Outcome));
+    return false;
+  }
+  if (report.Outcome == FitOutcome::Abandoned) return false;
+  ReportErrorAnalysis(report);
+  if (result.Converged) SoundSignal(3);
+  // The graphic view would show " Press any key to show final values." and leave graphics
+  // mode here; the numeric view has nothing to close.
+  ClearEntryRow();
+  return true;
+}
+
+void RunFit() {
+  for (;;) {
+    LastFit().CountsCalls = false;
+    GoFitMenu();
+    if (GoFitCancelled()) return;
+    if (!RunChosenFit()) return;
+    ShowFinalValuesDialog();
+  }
+}

@@ -1,0 +1,182 @@
+#include "fit/iteration_display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fit/complex_method.h"
+#include "fit_dialog_support.h"
+#include "fit_test_support.h"
+#include "ui/format.h"
+
+namespace {
+
+using namespace fit_dialog_test;
+using fit_test::Packed;
+
+// Three parameters A, B, C with B fixed, chi-square in slot 4, 17 degrees of freedom.
+class IterationDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProgramState& s = State();
+    s.CurrentRowCount = 4;
+    s.CurrentTitle = "Gauss test";
+    s.MethodCode = kMethodSimplex;
+    s.Ndf = 17;
+    ResetParamTable(table_);
+    table_.Free[2] = false;
+    table_.Value = {0, 5, 1, 10, 40};
+    BuildPackMap(table_.Free, 4, map_);
+    Con().ClrScr();
+  }
+  void Draw(Integer iteration) {
+    DrawIterationRows(State(), table_, map_, iteration, actual_, best_);
+  }
+
+  TestPlatform p_;
+  ParamTable table_;
+  PackMap map_;
+  // Packed elements: A, C, chi-square.
+  PackedVector actual_ = Packed({5.25L, 9.5L, 80});
+  PackedVector best_ = Packed({4.75L, 10.5L, 20});
+};
+
+TEST_F(IterationDisplayTest, ShowsStartActualAndBestOfEveryParameter) {
+  Draw(12);
+  EXPECT_EQ(ScreenRow(1), Padded("Quorvix", 64) + "2026.12.22  9:05");
+  EXPECT_EQ(ScreenRow(2), std::string(80, ' '));
+  EXPECT_EQ(ScreenRow(3), Padded("Gauss test;    Simplex iteration 12"));
+  EXPECT_EQ(ScreenRow(4), std::string(80, ' '));
+  EXPECT_EQ(ScreenRow(5), Padded("parameter       start       actual      the best  "));
+  EXPECT_EQ(ScreenRow(6), std::string(80, ' '));
+  EXPECT_EQ(ScreenRow(7), Padded("A         "
+                                 "     5.000000"
+                                 "     5.250000"
+                                 "     4.750000"));
+  EXPECT_EQ(ScreenRow(8), Padded("B         "
+                                 "     1.000000"
+                                 "      fixed  "
+                                 "     1.000000"));
+  EXPECT_EQ(ScreenRow(9), Padded("C         "
+                                 "    10.000000"
+                                 "     9.500000"
+                                 "    10.500000"));
+  EXPECT_EQ(ScreenRow(10), Padded("chi \xFD     "
+                                  "    40.000000"
+                                  "    80.000000"
+                                  "    20.000000"));
+  // 40/17, 80/17 and 20/17 rounded to six decimals.
+  EXPECT_EQ(ScreenRow(11), Padded("chi \xFD/ NDF"
+                                  "     2.352941"
+                                  "     4.705882"
+                                  "     1.176471"));
+  EXPECT_EQ(ScreenRow(12), std::string(80, ' '));
+
+  EXPECT_EQ(AttrAt(1, 1), kHeading);
+  EXPECT_EQ(AttrAt(80, 1), kHeading);
+  EXPECT_EQ(AttrAt(1, 3), kHeading);
+  EXPECT_EQ(AttrAt(1, 5), kBright);
+  EXPECT_EQ(AttrAt(1, 7), kNormal);
+  EXPECT_EQ(AttrAt(49, 9), kNormal);
+  EXPECT_EQ(AttrAt(1, 10), kBright);
+  EXPECT_EQ(AttrAt(49, 11), kBright);
+  EXPECT_EQ(Con().Attr(), kNormal);
+}
+
+TEST_F(IterationDisplayTest, EachCallRewritesTheScreenFromTheTop) {
+  State().MethodCode = kMethodGradient;
+  Draw(100);
+  State().MethodCode = kMethodSimplex;  // as in a Complex run, whose steps take turns
+  actual_[1] = 6;
+  Draw(1);
+  EXPECT_EQ(ScreenRow(3), Padded("Gauss test;    Simplex iteration 1"));
+  EXPECT_EQ(ScreenRow(7).substr(23, 13), "     6.000000");
+}
+
+TEST_F(IterationDisplayTest, WithoutDegreesOfFreedomTheLastRowIsTheFunction) {
+  State().Ndf = 0;
+  State().MethodCode = kMethodComplex;
+  Draw(3);
+  EXPECT_EQ(ScreenRow(3), Padded("Gauss test;    Complex iteration 3"));
+  EXPECT_EQ(ScreenRow(10), Padded("Function  "
+                                  "    40.000000"
+                                  "    80.000000"
+                                  "    20.000000"));
+  EXPECT_EQ(ScreenRow(11), std::string(80, ' '));
+}
+
+TEST_F(IterationDisplayTest, ParametersAreShownInSlotOrderWhicheverAreFixed) {
+  // Only B free: its packed index is 1, chi-square's 2.
+  table_.Free[1] = table_.Free[3] = false;
+  table_.Free[2] = true;
+  BuildPackMap(table_.Free, 4, map_);
+  actual_ = Packed({1.5L, 30});
+  best_ = Packed({1.25L, 25});
+  Draw(2);
+  EXPECT_EQ(ScreenRow(7), Padded("A         "
+                                 "     5.000000"
+                                 "      fixed  "
+                                 "     5.000000"));
+  EXPECT_EQ(ScreenRow(8), Padded("B         "
+                                 "     1.000000"
+                                 "     1.500000"
+                                 "     1.250000"));
+  EXPECT_EQ(ScreenRow(9), Padded("C         "
+                                 "    10.000000"
+                                 "      fixed  "
+                                 "    10.000000"));
+  EXPECT_EQ(ScreenRow(10).substr(10, 39), "    40.000000    30.000000    25.000000");
+}
+
+class StopQuestionTest : public ::testing::Test {
+ protected:
+  void Ask(const std::string& keys) {
+    p_.keyboard.Type(keys);
+    try {
+      AskToStop(stop_);
+    } catch (const KeysExhausted&) {
+      ranOut_ = true;
+    }
+  }
+  TestPlatform p_;
+  bool stop_ = false;
+  bool ranOut_ = false;
+};
+
+TEST_F(StopQuestionTest, WithoutAKeyNothingIsAsked) {
+  stop_ = true;  // a stop the method set itself stays
+  Ask("");
+  EXPECT_FALSE(ranOut_);
+  EXPECT_TRUE(stop_);
+  EXPECT_EQ(ScreenRow(25), std::string(80, ' '));
+  EXPECT_TRUE(p_.speaker.tones.empty());
+}
+
+TEST_F(StopQuestionTest, TheKeyIsDiscardedAndTheQuestionWaitsForAnAnswer) {
+  Ask("x");
+  ASSERT_TRUE(ranOut_);
+  EXPECT_EQ(ScreenRow(25), Padded(" Do you realy want to stop ?   (y/n) "));
+  EXPECT_EQ(AttrAt(1, 25), kStatus);
+  EXPECT_EQ(p_.speaker.tones, kQuestionTones);
+}
+
+TEST_F(StopQuestionTest, OnlyYesStops) {
+  struct Answer {
+    const char* keys;
+    bool stops;
+  };
+  // An arrow key sends 0 and its scan code: the 0 is the discarded key, and the scan
+  // code (72, "H") answers the question.
+  const Answer answers[] = {{"xY", true},        {"xy", true},    {"xn", false},
+                            {" <Enter>", false}, {"<Up>", false}, {"<F1>", false}};
+  for (const Answer& a : answers) {
+    stop_ = !a.stops;
+    Ask(a.keys);
+    EXPECT_FALSE(ranOut_) << a.keys;
+    EXPECT_EQ(stop_, a.stops) << a.keys;
+    EXPECT_EQ(p_.keyboard.Left(), 0u) << a.keys;
+    EXPECT_EQ(ScreenRow(25), Padded(" Press any key to terminate before convergence.")) << a.keys;
+  }
+}
+
+}  // namespace
