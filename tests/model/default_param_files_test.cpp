@@ -86,7 +86,8 @@ const std::vector<FileDefaults> kFiles = {
       {"b2", true, -1},
       {"b3", false, 0},
       {"b4", false, 0}}},
-    {8, "", {{"m", true, 0}, {"sigma", true, 1, kTiny}, {"N", true, 1, 0}}},
+    // Near the peak of the bundled example.dat, so every method starts well there.
+    {8, "", {{"m", true, 5}, {"sigma", true, 1, kTiny}, {"N", true, 50, 0}}},
     {9, "", {{"a", true, 1}, {"b", true, 1}, {"c", true, 0.5L}}},
     {10, "", {{"m", true, 0}, {"sigma", true, 1, kTiny}, {"a", true, 0}, {"N", true, 1}}},
     {11, "", {{"m", true, 0}, {"b", true, 1, kTiny}, {"N", true, 1}}},

@@ -11,8 +11,14 @@ namespace {
 
 // Any key on the title screen, Enter on the log prompt, "R" and Enter in READ DATA
 // POINTS (example.dat; its success message times out), "H" in SELECT FUNCTION (Gauss,
-// with the installed parameter file: m = 0, sigma = 1, N = 1).
+// with a parameter file in place of the installed one: m = 0, sigma = 1, N = 1).
 const std::string kGaussOnExample = "<Space><Enter>R<Enter>H";
+
+RunSetup UnitStart() {
+  RunSetup setup;
+  setup.files["root/Quorvix/Par/Gauss.par"] = Fixture("gauss_unit_start.par");
+  return setup;
+}
 const Byte kStatus = 116;  // red on grey once the title screen found a colour adapter
 
 std::string Padded(std::string text) {
@@ -28,7 +34,8 @@ std::string RowStartingWith(const DumpedScreen& s, const std::string& start) {
 }
 
 TEST(FitScreen, SimplexFitEndsOnTheFinalValuesAndReturnsToTheGoFitMenu) {
-  const ScreenRun run = RunQuorvix(kGaussOnExample + "G<Dump>S<Dump><Esc><Dump><Esc><Dump>Qy");
+  const ScreenRun run =
+      RunQuorvix(kGaussOnExample + "G<Dump>S<Dump><Esc><Dump><Esc><Dump>Qy", UnitStart());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_EQ(run.screens.size(), 4u);
 
@@ -57,7 +64,8 @@ TEST(FitScreen, SimplexFitEndsOnTheFinalValuesAndReturnsToTheGoFitMenu) {
 TEST(FitScreen, AKeyDuringTheFitAsksAndYesStopsAfterThatIteration) {
   // The key comes while the first Simplex iteration is shown; the snap is taken while the
   // question's signal sounds.
-  const ScreenRun run = RunQuorvix(kGaussOnExample + "GS<Async>x<Snap>Y<Dump><Esc><Esc>Qy");
+  const ScreenRun run =
+      RunQuorvix(kGaussOnExample + "GS<Async>x<Snap>Y<Dump><Esc><Esc>Qy", UnitStart());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_EQ(run.screens.size(), 2u);
 
@@ -84,12 +92,13 @@ TEST(FitScreen, AKeyDuringTheFitAsksAndYesStopsAfterThatIteration) {
 }
 
 TEST(FitScreen, AFaultOfTheModelDuringAFitReturnsToTheMainMenuWithTheStartValues) {
-  // Complex from the installed start values: after its Random step and first Simplex
+  // Complex from m = 0, sigma = 1, N = 1: after its Random step and first Simplex
   // chunk, the Gradient line search tries a negative width or area, which the Gauss
   // peak refuses with fault 7.
   std::string snaps;
   for (int i = 0; i < 10; ++i) snaps += "<Snap>";
-  const ScreenRun run = RunQuorvix(kGaussOnExample + "GC" + snaps + "<Dump>V<Dump><Esc>Qy");
+  const ScreenRun run =
+      RunQuorvix(kGaussOnExample + "GC" + snaps + "<Dump>V<Dump><Esc>Qy", UnitStart());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_GE(run.screens.size(), 3u);
   bool faultShown = false;
@@ -108,3 +117,22 @@ TEST(FitScreen, AFaultOfTheModelDuringAFitReturnsToTheMainMenuWithTheStartValues
 }
 
 }  // namespace
+
+TEST(FitScreen, EveryMethodStartsWellFromTheInstalledGaussFile) {
+  // The installed Gauss.par starts near the example's peak, so every method ends with the
+  // final values: Complex and Gradient converged, Simplex converged, Random its calls.
+  const struct {
+    const char* key;
+    const char* text;
+  } cases[] = {{"C", "Gradient minimization converged after "},
+               {"R", "Random minimization  has made 100 function calls."},
+               {"S", "Simplex minimization converged after "},
+               {"G", "Gradient minimization converged after "}};
+  for (const auto& c : cases) {
+    const ScreenRun run = RunQuorvix(kGaussOnExample + "G" + c.key + "<Dump><Esc><Esc>Qy");
+    ASSERT_EQ(run.exitCode, 0) << c.key << run.stderrText;
+    ASSERT_GE(run.screens.size(), 1u) << c.key;
+    EXPECT_TRUE(run.screens[0].Shows(c.text)) << c.key << "\n" << run.screens[0].Row(4);
+    EXPECT_TRUE(run.screens[0].Shows("NDF = 48")) << c.key;
+  }
+}

@@ -26,8 +26,11 @@ std::string Shades(int n) { return std::string(static_cast<std::size_t>(n), '\xB
 const std::string kGaussTitle = "Gauss         y=N/\xFB(2\xE3)\xE5*Exp(-(x-m)\xFD/2\xE5\xFD)";
 
 TEST(SelectFunctionScreen, StartUpChoosesGaussAndSavesItsFunctionArray) {
+  RunSetup setup;  // a Gauss file of m = 0, sigma = 1, N = 1 in place of the installed one
+  setup.files["root/Quorvix/Par/Gauss.par"] = Fixture("gauss_unit_start.par");
   const ScreenRun run = RunQuorvix(kStartAndRead + "<Dump>" + kSixDown + "<F1><Snap><Dump>h<Dump>" +
-                                   "A<Dump>L0<Enter>R10<Enter>N11<Enter>S<Enter><Snap><Esc>Qy");
+                                       "A<Dump>L0<Enter>R10<Enter>N11<Enter>S<Enter><Snap><Esc>Qy",
+                                   setup);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_EQ(run.screens.size(), 6u);
 

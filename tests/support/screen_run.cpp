@@ -46,6 +46,10 @@ std::string ReadFile(const std::string& path) {
   return out.str();
 }
 
+std::string Fixture(const std::string& name) {
+  return ReadFile(QUORVIX_SOURCE_DIR "/tests/screen/fixtures/" + name);
+}
+
 Byte DumpedScreen::Attr(int column, int row) const {
   return static_cast<Byte>(std::stoi(attrs.at(row - 1).substr((column - 1) * 2, 2), nullptr, 16));
 }
@@ -60,7 +64,11 @@ bool DumpedScreen::Shows(const std::string& cp437) const {
 ScreenRun RunQuorvix(const std::string& keys, const RunSetup& setup) {
   ScreenRun run;
   run.folder = NewFolder();
-  for (const auto& [name, contents] : setup.files) WriteFile(run.folder + "/" + name, contents);
+  for (const auto& [name, contents] : setup.files) {
+    const fs::path path = fs::path(run.folder) / name;
+    fs::create_directories(path.parent_path());
+    WriteFile(path.string(), contents);
+  }
   WriteFile(run.folder + "/keys.txt", keys);
   const std::string command =
       "cd '" + run.folder + "' && env HOME='" + run.folder + "/root' QUORVIX_ROOT='" + run.folder +

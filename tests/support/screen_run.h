@@ -31,7 +31,9 @@ struct ScreenRun {
 };
 
 struct RunSetup {
-  std::map<std::string, std::string> files;  // name -> contents, written into the folder first
+  // name -> contents, written into the folder first; "root/..." lies under the drive root,
+  // so "root/Quorvix/Par/Gauss.par" stands in for an installed parameter file.
+  std::map<std::string, std::string> files;
   std::string clock = "2026-12-22 09:05";
   std::string extraEnv;  // e.g. "QUORVIX_ADAPTER=hercules"
 };
@@ -40,3 +42,6 @@ ScreenRun RunQuorvix(const std::string& keys, const RunSetup& setup = {});
 
 // Reads a whole file.
 std::string ReadFile(const std::string& path);
+
+// A fixture file of tests/screen/fixtures.
+std::string Fixture(const std::string& name);
