@@ -74,15 +74,6 @@ void WriteValue(const DataMenuEntry& e) {
   WriteAt(kValueColumn, e.entry.row, RightAligned(Data().*e.value), State().ColorNormal);
 }
 
-void ClearEntryRows() {
-  TextConsole& con = Con();
-  con.SetAttr(State().ColorNormal);
-  for (int row : {24, 25}) {
-    con.GotoXY(1, row);
-    con.ClrEol();
-  }
-}
-
 // Reads a new value for a setting at column 1 of row 24; a column number the reader
 // cannot address is refused and the old value stays.
 void EnterSetting(const DataMenuEntry& e) {

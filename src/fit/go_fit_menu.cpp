@@ -96,9 +96,7 @@ void ShowGoFitMenu() {
   DrawFrame(19, 4, 63, 17, 5, "");
   DrawFrame(20, 4, 62, 17, 5, " GO FIT  ");
   for (const GoFitEntry& e : GoFitEntries()) DrawEntry(e);
-  con.GotoXY(1, 24);
-  con.DelLine();
-  con.DelLine();
+  ClearEntryRows();
   ShowStatus(kKeyHelp);
 }
 

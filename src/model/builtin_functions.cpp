@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/math_faults.h"
 #include "model/special_functions.h"
 #include "platform/fault.h"
+#include "platform/math_faults.h"
 
 namespace {
 

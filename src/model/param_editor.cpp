@@ -92,13 +92,6 @@ void DrawEditorScreen() {
   ShowStatus(KeyHelp());
 }
 
-void ClearEntryRows() {
-  for (int row : {24, 25}) {
-    Con().GotoXY(1, row);
-    Con().ClrEol();
-  }
-}
-
 bool LogAvailable() { return State().LogOpen && State().LogFile; }
 
 void LogParamTable() {

@@ -14,14 +14,6 @@
 
 namespace {
 
-void ClearEntryRows() {
-  TextConsole& con = Con();
-  for (int row : {24, 25}) {
-    con.GotoXY(1, row);
-    con.ClrEol();
-  }
-}
-
 void ReturnToTextMode() { Graph().RestoreCrtMode(); }
 
 void ShowDone(const std::string& text, const std::string& name) {

@@ -75,15 +75,6 @@ void WriteValue(const SaveMenuEntry& e) {
   }
 }
 
-void ClearEntryRows() {
-  TextConsole& con = Con();
-  con.SetAttr(State().ColorNormal);
-  for (int row : {24, 25}) {
-    con.GotoXY(1, row);
-    con.ClrEol();
-  }
-}
-
 // Asks for FunctionArrayFileName until it may be written; false after Esc.
 bool AskFileName() {
   ProgramState& s = State();

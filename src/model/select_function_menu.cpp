@@ -31,15 +31,6 @@ void DrawEntry(int k) {
 
 void DrawSelected(int k) { WriteAt(kTitleColumn, EntryRow(k), TitleOf(k), State().ColorStatus); }
 
-void ClearEntryRows() {
-  TextConsole& con = Con();
-  con.SetAttr(State().ColorNormal);
-  for (int row : {24, 25}) {
-    con.GotoXY(1, row);
-    con.ClrEol();
-  }
-}
-
 // The entry a key chooses by its letter, or 0.
 int EntryOfLetter(Byte key, int count) {
   const int k = key - 64;

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "platform/math_faults.h"
 #include "platform/fault.h"
+#include "platform/math_faults.h"
 
 namespace {
 

@@ -109,7 +109,5 @@ void ShowFinalValuesDialog() {
   }
   ShowOnScreen(WriteFinalValues);
   RunFinalValuesKeys();
-  con.GotoXY(1, 24);
-  con.DelLine();
-  con.DelLine();
+  ClearEntryRows();
 }

@@ -8,13 +8,7 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 
-namespace {
-void ClearEntryRows() {
-  Con().GotoXY(1, 24);
-  Con().DelLine();
-  Con().DelLine();
-}
-}  // namespace
+namespace {}  // namespace
 
 bool ConfirmOverwrite(const std::string& name) {
   if (!FileExists(name)) return true;

@@ -77,12 +77,6 @@ Integer LimitValue(const std::string& line) {
   return static_cast<Integer>(value < 0 ? 0 : value);
 }
 
-void ClearEntryRows() {
-  Con().GotoXY(1, 24);
-  Con().DelLine();
-  Con().DelLine();
-}
-
 void DrawOptionsScreen() {
   const ProgramState& s = State();
   TextConsole& con = Con();

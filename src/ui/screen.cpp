@@ -182,3 +182,11 @@ void AlertPause() {
   SoundSignal(2);
   WaitKeyOrTimeout(1000);
 }
+
+void ClearEntryRows() {
+  TextConsole& con = Con();
+  con.SetAttr(State().ColorNormal);
+  con.GotoXY(1, 24);
+  con.DelLine();
+  con.DelLine();
+}

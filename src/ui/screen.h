@@ -24,5 +24,7 @@ void DrawFrame(int left, int top, int right, int bottom, int style, const std::s
 // Writes text at a position of the current window in an attribute, leaving the attribute
 // as it was.
 void WriteAt(int column, int row, const std::string& text, Byte attr);
+// Blanks the entry and status rows 24 and 25 in ColorNormal, as deleting row 24 twice does.
+void ClearEntryRows();
 // The main menu's failure pause: SoundSignal 2 and a one-second wait.
 void AlertPause();
