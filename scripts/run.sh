@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 work="${QUORVIX_WORK:-$HOME/quorvix-work}"
 mkdir -p "$work"
-for f in share/quorvix/example.dat share/quorvix/Quorvix.HLP; do
+for f in share/quorvix/example.dat; do
   [ -e "$f" ] && [ ! -e "$work/$(basename "$f")" ] && cp "$f" "$work/"
 done
 repo="$PWD"
