@@ -11,8 +11,9 @@ void RandomMethod(const MethodContext& context, PackedVector& x, const PackedVec
                   Integer limit, Integer& iterationCount, bool& converged, bool& methodHalted,
                   bool& stopRequested);
 
-// Redraws of one element before it keeps the best value (see DrawInsideBounds).
-constexpr int kMaxRedraws = 1000;
+// Redraws of one element before it keeps the best value (see DrawInsideBounds): enough
+// that only a box reaching inside its bounds by a sliver runs out of them.
+constexpr int kMaxRedraws = 1000000;
 
 // One element of a trial: best + u * step with u = 2 * (r - 0.5), redrawn until strictly
 // inside (lower, upper). When no such value can come out (crossed or equal bounds, a box

@@ -36,16 +36,13 @@ void ShowMessage(const std::string& text) {
 }
 
 // The singular matrix note goes on row 24, where the fit view writes nothing, so the
-// screen does not scroll; the final values screen replaces it.
+// screen does not scroll; it stands there while the fit goes on to its end.
 void ShowSingularMatrix() {
-  const ProgramState& s = State();
   TextConsole& con = Con();
   con.GotoXY(1, 24);
-  con.SetAttr(s.ColorNormal + s.ColorBright);
+  con.SetAttr(State().ColorNormal);
   con.Write(kSingularMatrixText);
   con.ClrEol();
-  con.SetAttr(s.ColorNormal);
-  AlertPause();
 }
 
 void ClearEntryRow() {

@@ -15,8 +15,8 @@ void RunFit();
 // the fit was refused or abandoned before the method ran.
 bool RunChosenFit();
 
-// The status-line messages of error searches that gave up and of a singular curvature
-// matrix, each followed by the error pause.
+// The status-line messages of error searches that gave up, each followed by the error
+// pause, and the note of a singular curvature matrix on row 24.
 void ReportErrorAnalysis(const FitRunReport& report);
 
 // " Left error of A not found within 100 steps ! " and its right-side form.

@@ -90,7 +90,6 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
                              FitResult& result, const FitCallbacks& callbacks) {
   FitRunReport report;
   const Integer rowCount = state.CurrentRowCount;
-  result.CountsCalls = false;
   const int freeCount = CountFreeParameters(table.Free, rowCount);
   if (freeCount == 0) return {FitOutcome::NoFreeParameters};
   state.Ndf = static_cast<Integer>(fitCount - freeCount);

@@ -36,7 +36,8 @@ struct FitRunReport {
 
 // Reads state.MethodCode (1, 5, 7, 9), CurrentRowCount and Options; writes Ndf (from the
 // second check on), MethodCode (the last step of a Complex run), FitRunning, StopRequested
-// and, when the method ran, FitDone.
+// and, when the method ran, FitDone. result.CountsCalls is set for a Random run and never
+// cleared here: the caller clears it before the method is chosen.
 FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fitCount,
                              FitResult& result, const FitCallbacks& callbacks);
 

@@ -111,6 +111,18 @@ TEST(RandomMethod, AnElementThatCannotLieInsideItsBoundsKeepsTheBestValue) {
   }
 }
 
+TEST(RandomMethod, ANarrowButReachableBoxIsRedrawnUntilAValueLiesInside) {
+  // Start 0.5 with a step of 1000 in (0, 1): a value lies inside for one u in 2000. The
+  // first 5000 draws give u = -1 (far below); then u = 0 gives the start value 0.5.
+  RandomRun run;
+  run.random.values.assign(5000, 0.0L);
+  run.random.values.push_back(0.5L);
+  PackedVector x = Packed({0.5L});
+  run.Run(1, Bowl({0.25L}, {1}), x, Packed({1000}), Filled(0, 1), Filled(1, 1), 1);
+  EXPECT_EQ(run.random.used, 5001);
+  EXPECT_EQ(run.progress.reports[0].actual[1], 0.5L);
+}
+
 TEST(RandomMethod, AStopEndsTheRunAfterThatTrialWithTheBestPoint) {
   RandomRun run;
   run.random.values = {0.75L, 0.25L, 0.6L, 0.9L};

@@ -91,6 +91,16 @@ TEST_F(RunFitTest, AFitThatCannotRunIsRefusedWithItsMessage) {
   }
 }
 
+TEST_F(RunFitTest, ARefusedRandomFitKeepsTheCallCountingOfTheMenusChoice) {
+  // The menu's Random sets CountsCalls; the refusal leaves it, as it leaves MethodCode.
+  Params().Free[1] = Params().Free[3] = false;
+  Run(RunFit, "R");
+  EXPECT_FALSE(ranOut_);
+  EXPECT_EQ(ScreenRow(25), Padded(" No free parameters !!!"));
+  EXPECT_EQ(State().MethodCode, kMethodRandom);
+  EXPECT_TRUE(LastFit().CountsCalls);
+}
+
 TEST_F(RunFitTest, EscInTheMenuReturnsWithoutAFit) {
   const ParamVector before = Params().Value;
   Run(RunFit, "<Esc>");
@@ -212,8 +222,10 @@ TEST_F(RunFitTest, UnfinishedErrorSearchesAndASingularMatrixAreReported) {
   Run([&] { ReportErrorAnalysis(report); }, "");
   EXPECT_TRUE(Shown(25, " Left error of Height not found within 100 steps ! "));
   EXPECT_TRUE(Shown(25, " Right error of C not found within 100 steps ! "));
-  EXPECT_TRUE(Shown(24, Padded("Gauss-Jordan - singular matrix")));
-  EXPECT_EQ(p_.speaker.tones.size(), 3 * kErrorTones.size());
+  EXPECT_EQ(ScreenRow(24), Padded("Gauss-Jordan - singular matrix"));
+  EXPECT_EQ(AttrAt(1, 24), kNormal);
+  // One error signal per unfinished side; the matrix note comes without a pause.
+  EXPECT_EQ(p_.speaker.tones.size(), 2 * kErrorTones.size());
   EXPECT_EQ(ScreenRow(1).substr(0, 7), "top row");  // the screen did not scroll
 }
 

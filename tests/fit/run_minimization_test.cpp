@@ -185,6 +185,8 @@ TEST(RunMinimization, TheRandomMethodCountsCallsAndNeverConverges) {
   EXPECT_EQ(fit.evaluations, 1 + 1 + 5);  // start chi-square, method start, trials
   EXPECT_EQ(fit.errorAnnouncements, 0);
 
+  // The caller clears the flag before the next method is chosen.
+  fit.result.CountsCalls = false;
   fit.state.MethodCode = kMethodSimplex;
   fit.Run();
   EXPECT_FALSE(fit.result.CountsCalls);
