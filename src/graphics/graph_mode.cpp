@@ -68,6 +68,9 @@ void DrawStatusBand(int color) {
 
 }  // namespace
 
+// The table is stored from index 1.
+Integer GraphTableColor(int entry) { return State().GraphColorTable[entry + 1]; }
+
 bool IsMonochromeDriver(int driver) {
   return driver == bgi::kEGAMono || driver == bgi::kHercMono || driver == bgi::kATT400 ||
          driver == bgi::kPC3270;

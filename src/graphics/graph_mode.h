@@ -20,5 +20,9 @@ void LeaveGraphics(Byte modeByte);
 void ShowGraphStatus(const std::string& text);
 void ClearGraphStatus();
 
+// Entry 0..9 of GraphColorTable as the plots count them: sub-function curves use entry
+// (k mod 6) + 3, contour level k entry (k + 1) mod 10.
+Integer GraphTableColor(int entry);
+
 // Drivers 5, 7, 8 and 10 drive monochrome screens.
 bool IsMonochromeDriver(int driver);

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/fault.h"
+
 void FillAbscissae(std::span<PlotPoint> points, int first, int last, Single a, Single b) {
+  if (last == first) RaiseFault(fault::kDivisionByZero);  // a single point has no step
   const auto step = static_cast<Single>((Extended(b) - a) / (last - first));
   for (int i = first; i <= last; ++i) {
     points[i].x = static_cast<Single>(Extended(i - first) * step + a);

@@ -12,6 +12,8 @@ struct PlotPoint {
 };
 
 // Sets the x of points first..last evenly from a to b (last > first); y is not touched.
+// last = first would divide the step by zero and raises fault 200; last < first sets
+// nothing.
 void FillAbscissae(std::span<PlotPoint> points, int first, int last, Single a, Single b);
 // Copies the points first..last with y > 0 to target[1..] as (x, ln y); afterwards
 // first = 1 and last = the number copied (0 when no y was positive).

@@ -2,8 +2,8 @@
 
 #include "graphics/graph_mode.h"
 #include "platform/graph.h"
-#include "platform/services.h"
 #include "shell/program_state.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -29,6 +29,6 @@ void ShowTitleScreen() {
           kVersionLine);
   Caption(GothicFont, 10, s.GraphColor2, CenterText, CenterText, maxX / 2, maxY / 3, "Quorvix");
   Caption(SmallFont, 4, s.GraphColor1, RightText, BottomText, maxX - 3, maxY - 3, "press any key");
-  ReadChar();
+  ReadKeyCode();  // the whole key, so an extended key leaves no scan code behind
   LeaveGraphics(130);
 }

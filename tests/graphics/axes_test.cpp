@@ -254,6 +254,20 @@ TEST_F(AxesTest, CrowdedXLabelsGoToEverySecondMajorPosition) {
   EXPECT_EQ(CountSet(76, 90, 92, 97), 0);  // nothing at x = 2
 }
 
+TEST_F(AxesTest, CrowdingCountsFractionalLabelWidths) {
+  // Plot area 56..316 (260 pixels) for 0..10: 32-pixel labels times (1 + 30 / 4) = 272
+  // pixels do not fit, although a whole-number estimate (8 labels, 256) would.
+  DefineWindow(2, 0, 0, 320, 100);
+  DefineWorld(1, 0, 0, 10, 10);
+  SelectWorld(1);
+  SelectWindow(2);
+  DrawAxes();
+  // WindowX(v) = 56 + 26 v; the long ticks reach up to row 79, the short ones to row 82.
+  EXPECT_EQ(Pixel(108, 80), 0);  // x = 2: short tick only
+  EXPECT_EQ(Pixel(108, 83), color());
+  EXPECT_EQ(Pixel(160, 80), color());  // x = 4: long tick
+}
+
 TEST_F(AxesTest, UnroundedWorldStartGetsNoTickAtLo) {
   Plot(0.3f, 0, 9.7f, 10);
   // lo = 0 lies outside; the first label is at 2: WindowX(v) = 57 + 61.49 (v - 0.3).

@@ -7,6 +7,7 @@
 
 #include "graphics/graph_mode.h"
 #include "graphics_fixture.h"
+#include "platform/fault.h"
 
 namespace {
 
@@ -173,6 +174,21 @@ TEST_F(PrimitivesTest, LogOrdinatesKeepsOnlyPositiveValues) {
   EXPECT_NEAR(target[2].y, 1, 1e-6);
 }
 
+TEST(LogOrdinates, WorksInPlace) {
+  // The minimised-function plot passes the same curve as source and target.
+  std::array<PlotPoint, 4> curve{};
+  curve[1] = {1, -2};
+  curve[2] = {2, 1};
+  curve[3] = {3, std::exp(2.0f)};
+  int first = 1, last = 3;
+  LogOrdinates(curve, curve, first, last);
+  ASSERT_EQ(last, 2);
+  EXPECT_EQ(curve[1].x, 2);
+  EXPECT_EQ(curve[1].y, 0);
+  EXPECT_EQ(curve[2].x, 3);
+  EXPECT_NEAR(curve[2].y, 2, 1e-6);
+}
+
 TEST_F(PrimitivesTest, LogOfACurveWithoutPositiveValuesDrawsNothing) {
   std::array<PlotPoint, 3> source{};
   source[1] = {1, 0};
@@ -195,6 +211,19 @@ TEST(FillAbscissae, SpreadsXEvenlyAndLeavesY) {
     EXPECT_EQ(curve[i].y, 7);
   }
   EXPECT_EQ(curve[0].x, 0);
+}
+
+TEST(FillAbscissae, ASinglePointIsADivisionByZero) {
+  std::array<PlotPoint, 3> curve{};
+  try {
+    FillAbscissae(curve, 1, 1, 2, 4);
+    FAIL() << "no fault";
+  } catch (const RunTimeFault& f) {
+    EXPECT_EQ(f.code(), fault::kDivisionByZero);
+  }
+  // No point at all sets nothing.
+  FillAbscissae(curve, 1, 0, 2, 4);
+  EXPECT_EQ(curve[1].x, 0);
 }
 
 TEST_F(PrimitivesTest, WorldFromBarsEnclosesEveryBar) {

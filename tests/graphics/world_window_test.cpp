@@ -60,6 +60,9 @@ TEST_F(WorldWindowTest, ColourAdapterInstallsThePlotColours) {
             (std::array<int, 7>{3, 11, 10, 7, 14, 9, 12}));
   EXPECT_EQ(s.GraphColorTable[1], 12);
   EXPECT_EQ(s.GraphColorTable[10], 5);
+  // The plots count the table from 0: sub-functions 1 and 2 take entries 4 and 5.
+  const int table[] = {12, 6, 10, 1, 13, 4, 14, 2, 9, 5};
+  for (int entry = 0; entry < 10; ++entry) EXPECT_EQ(GraphTableColor(entry), table[entry]);
 }
 
 TEST_F(WorldWindowTest, HerculesKeepsMonochromeColoursAndDrivesItsModePort) {

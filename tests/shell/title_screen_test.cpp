@@ -52,6 +52,13 @@ TEST_F(TitleScreenTest, WaitsForOneKeyAndReturnsToTextMode) {
   EXPECT_FALSE(canvas.Active());
 }
 
+TEST_F(TitleScreenTest, AnExtendedKeyIsConsumedWhole) {
+  // F1 arrives as 0 and its scan code; neither may reach the log file prompt.
+  platform.keyboard.Type("<F1>x");
+  ShowTitleScreen();
+  EXPECT_EQ(platform.keyboard.Left(), 1u);
+}
+
 TEST_F(TitleScreenTest, DrawsNameVersionAndPromptInTheirColours) {
   platform.keyboard.Type(" ");
   ShowTitleScreen();
