@@ -32,10 +32,14 @@ ExpressionCheck CheckExpression(std::string& text, const ExpressionVariables& va
   return check;
 }
 
-ExpressionCheck CheckEnteredExpression(std::string& text) {
+void SetEntryTrialVariables() {
   ExpressionVariables& vars = ExpressionVars();
   vars.X = vars.Y = kEntryTrialValue;
-  return CheckExpression(text, vars);
+}
+
+ExpressionCheck CheckEnteredExpression(std::string& text) {
+  SetEntryTrialVariables();
+  return CheckExpression(text, ExpressionVars());
 }
 
 Extended HandEnteredFunction(Extended x, const ParamVector& p) {

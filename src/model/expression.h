@@ -28,6 +28,9 @@ struct ExpressionCheck {
 
 ExpressionCheck CheckExpression(std::string& text, const ExpressionVariables& vars);
 
+// Sets X and Y of ExpressionVars() to 1.1, the values a typed formula is tried with.
+void SetEntryTrialVariables();
+
 // The check at formula entry: sets X and Y of ExpressionVars() to 1.1 and checks the text
 // with those variables and the current A to D.
 ExpressionCheck CheckEnteredExpression(std::string& text);

@@ -18,6 +18,7 @@ Integer EntryErrorPos(std::string& text, int maxLength) {
 }  // namespace
 
 void EnterExpression(std::string& text, int column, int row, int maxLength) {
+  SetEntryTrialVariables();   // also when the entry ends with Esc
   std::string edited = text;  // a refused formula never reaches the caller
   Integer status = 1;
   for (;;) {

@@ -1,8 +1,9 @@
-// The entry of a typed formula with checking: the formula is edited in upper case and
-// read with X = Y = 1.1 and the current A to D; a formula that cannot be read to its end
-// is refused with " Error at cursor !!! " and edited again with the cursor where reading
-// stopped. A formula read to its end is accepted even when the trial evaluation meets an
-// arithmetic fault. Esc leaves the text as it was.
+// The entry of a typed formula with checking: X and Y are set to 1.1 (also when the entry
+// ends with Esc), the formula is edited in upper case and read with them and the current
+// A to D; a formula that cannot be read to its end is refused with " Error at cursor !!! "
+// and edited again with the cursor where reading stopped. A formula read to its end is
+// accepted even when the trial evaluation meets an arithmetic fault. Esc leaves the text
+// as it was.
 #pragma once
 
 #include <string>

@@ -237,6 +237,14 @@ TEST_F(SelectFunctionMenuTest, EscInTheFormulaKeepsTheOldOneEvenAfterARefusal) {
   EXPECT_TRUE(State().FunctionSelected);
 }
 
+TEST_F(SelectFunctionMenuTest, TheFormulaEntrySetsXAndYEvenWhenLeftWithEsc) {
+  // A formula that reads Y sees 1.1 after the entry, whether or not it was checked.
+  ExpressionVars() = {7, 7, 0, 0, 0, 0};
+  Run("A<Esc>");
+  EXPECT_EQ(ExpressionVars().X, 1.1L);
+  EXPECT_EQ(ExpressionVars().Y, 1.1L);
+}
+
 TEST_F(SelectFunctionMenuTest, AFormulaWhoseTrialFaultsIsAcceptedAtEntry) {
   // With A to D still 0 the trial at X = 1.1 divides by zero; the formula reads to its
   // end, so it is taken and the fault does not end the dialogue.

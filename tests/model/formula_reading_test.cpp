@@ -1,0 +1,306 @@
+// The parsed and cached form of a formula against a plain reader that computes while it
+// reads the text, one operation at a time with its fault raised at once: for many formulas
+// and variable values both must give the same value (bit for bit), the same error
+// position and the same first fault, also when only X changes between evaluations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "model/expression.h"
+#include "platform/fault.h"
+#include "platform/math_faults.h"
+#include "ui/number_text.h"
+
+namespace {
+
+struct Reading {
+  Extended value = 0;
+  Word errorPos = 0;
+  Word fault = 0;
+};
+
+// Reads and computes in one pass, as the formula language describes it.
+class PlainReader {
+ public:
+  PlainReader(std::string text, const ExpressionVariables& vars) : text_(std::move(text)) {
+    vars_ = vars;
+  }
+
+  Reading Read() {
+    if (!text_.empty() && text_[0] == '.') text_ = Cut("0" + text_, 255);
+    if (!text_.empty() && text_[0] == '+') text_.erase(0, 1);
+    ClearMathFlags();
+    Reading r;
+    try {
+      NextCh();
+      r.value = Expression();
+      r.errorPos = ch_ == '\r' ? 0 : static_cast<Word>(pos_);
+    } catch (const RunTimeFault& f) {
+      r.fault = f.code();
+    }
+    return r;
+  }
+
+ private:
+  void NextCh() {
+    do {
+      ++pos_;
+      ch_ = pos_ <= text_.size() ? text_[pos_ - 1] : '\r';
+    } while (ch_ == ' ');
+  }
+  static Extended Checked(Extended x) {
+    RaiseEvaluationFaults();
+    return x;
+  }
+  Extended Expression() {
+    Extended e = Term();
+    while (ch_ == '+' || ch_ == '-') {
+      const char op = ch_;
+      NextCh();
+      const Extended r = Term();
+      e = Checked(op == '+' ? e + r : e - r);
+    }
+    return e;
+  }
+  Extended Term() {
+    Extended e = Power();
+    while (ch_ == '*' || ch_ == '/') {
+      const char op = ch_;
+      NextCh();
+      const Extended r = Power();
+      e = Checked(op == '*' ? e * r : e / r);
+    }
+    return e;
+  }
+  Extended Power() {
+    Extended e = Signed();
+    while (ch_ == '^') {
+      NextCh();
+      const Extended lnBase = Checked(std::log(e));
+      const Extended exponent = Signed();
+      e = Checked(std::exp(lnBase * exponent));
+    }
+    return e;
+  }
+  Extended Signed() {
+    if (ch_ != '-') return Factor();
+    NextCh();
+    return -Factor();
+  }
+  Extended Number() {
+    const std::size_t start = pos_;
+    std::size_t last = pos_;
+    auto take = [&] {
+      last = pos_;
+      NextCh();
+    };
+    do take();
+    while (IsDigit(ch_));
+    if (ch_ == '.') {
+      do take();
+      while (IsDigit(ch_));
+    }
+    if (ch_ == 'E') {
+      take();
+      take();
+      while (IsDigit(ch_)) take();
+    }
+    const std::size_t end = std::min(last, text_.size());
+    return ConvertReal(std::string_view(text_).substr(start - 1, end - start + 1)).value_or(0);
+  }
+  Extended Factor() {
+    if (IsDigit(ch_)) return Number();
+    if (ch_ == '(') {
+      NextCh();
+      const Extended e = Expression();
+      if (ch_ == ')') NextCh();
+      return e;
+    }
+    static const char* const kNames[] = {"ABS", "SQRT", "SQR", "SIN",  "COS", "ARCTAN",
+                                         "LN",  "LOG",  "EXP", "FACT", "X",   "Y",
+                                         "A",   "B",    "C",   "D",    "PI"};
+    for (int i = 0; i < 17; ++i) {
+      const std::size_t n = std::strlen(kNames[i]);
+      if (pos_ > text_.size() || text_.compare(pos_ - 1, n, kNames[i]) != 0) continue;
+      pos_ += n - 1;
+      NextCh();
+      return Apply(i, Factor());
+    }
+    return 0;  // a factor that reads nothing
+  }
+  Extended Apply(int name, Extended a) const {
+    switch (name) {
+      case 0:
+        return std::fabs(a);
+      case 1:
+        return Checked(std::sqrt(std::fabs(a)));
+      case 2:
+        return Checked(a * a);
+      case 3:
+        return Checked(std::sin(a));
+      case 4:
+        return Checked(std::cos(a));
+      case 5:
+        return Checked(std::atan(a));
+      case 6:
+        return a > 0 ? Checked(std::log(a)) : 0.01L;
+      case 7:
+        return a == 0 ? 0.01L : Checked(Checked(std::log(a)) / std::log(10.0L));
+      case 8:
+        return Checked(std::exp(a));
+      case 9:
+        return Factorial(a);
+      case 10:
+        return vars_.X;
+      case 11:
+        return vars_.Y;
+      case 12:
+        return vars_.A;
+      case 13:
+        return vars_.B;
+      case 14:
+        return vars_.C;
+      case 15:
+        return vars_.D;
+      default:
+        return std::numbers::pi_v<Extended>;
+    }
+  }
+  // Beyond 1754! the extended range overflows.
+  static Extended Factorial(Extended a) {
+    if (!(a < 1755)) RaiseFault(fault::kOverflow);
+    const int n = a > 0 ? static_cast<int>(a) : 0;
+    Extended r = 1;
+    for (int k = 2; k <= n; ++k) r = Checked(r * k);
+    return r;
+  }
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+  std::string text_;
+  ExpressionVariables vars_;
+  std::size_t pos_ = 0;
+  char ch_ = '\r';
+};
+
+Reading Evaluated(const std::string& text, const ExpressionVariables& vars) {
+  std::string changed = text;
+  Reading r;
+  try {
+    const ExpressionResult e = EvaluateExpression(changed, vars);
+    r.value = e.Value;
+    r.errorPos = e.ErrorPos;
+  } catch (const RunTimeFault& f) {
+    r.fault = f.code();
+  }
+  return r;
+}
+
+bool Same(const Reading& a, const Reading& b) {
+  if (a.fault != b.fault) return false;
+  if (a.fault != 0) return true;
+  return a.errorPos == b.errorPos && std::memcmp(&a.value, &b.value, 10) == 0;
+}
+
+// Random formulas: mostly well formed, with a stray token, a leading "." or "+", or
+// plain token soup now and then.
+class FormulaMaker {
+ public:
+  explicit FormulaMaker(unsigned seed) : rng_(seed) {}
+
+  std::string Make() {
+    if (Chance(4)) return Soup();
+    std::string s = Expression(0);
+    if (Chance(5)) s.insert(Pick(s.size() + 1), Token());
+    if (Chance(6)) s.insert(0, Chance(2) ? "." : "+");
+    return s;
+  }
+  Extended Value() {
+    static const Extended kValues[] = {0, 1, -1, 2, -2, 0.5L, -0.5L, 3, 1.1L, 1e300L, -0.0L};
+    return kValues[Pick(std::size(kValues))];
+  }
+
+ private:
+  std::size_t Pick(std::size_t n) { return rng_() % n; }
+  bool Chance(unsigned oneIn) { return rng_() % oneIn == 0; }
+  const char* Token() {
+    static const char* const kTokens[] = {
+        "0", "1", "2", "9",   ".",    "E",   "E+",  "E-",  "+",      "-",   "*",   "/",   "^",
+        "(", ")", " ", "ABS", "SQRT", "SQR", "SIN", "COS", "ARCTAN", "LN",  "LOG", "EXP", "FACT",
+        "X", "Y", "A", "B",   "C",    "D",   "PI",  "P",   "S",      "1.5", "100", "1 2"};
+    return kTokens[Pick(std::size(kTokens))];
+  }
+  std::string Soup() {
+    std::string s;
+    for (std::size_t n = Pick(20); n > 0; --n) s += Token();
+    return s;
+  }
+  std::string Factor(int depth) {
+    static const char* const kNames[] = {"ABS", "SQRT", "SQR", "SIN",  "COS", "ARCTAN",
+                                         "LN",  "LOG",  "EXP", "FACT", "X",   "Y",
+                                         "A",   "B",    "C",   "D",    "PI"};
+    static const char* const kNumbers[] = {"0", "1",   "2",   "3",    "0.5",  "1.5", "10",
+                                           "7", "100", "1E2", "2E-1", "1E+3", "1E",  "1 2"};
+    switch (Pick(depth > 3 ? 3 : 6)) {
+      case 0:
+      case 1:
+        return kNumbers[Pick(std::size(kNumbers))];
+      case 2:
+        return kNames[10 + Pick(7)];
+      case 3:
+        return std::string(kNames[Pick(17)]) + (Chance(3) ? " " : "") + Factor(depth + 1);
+      case 4:
+        return "(" + Expression(depth + 1) + (Chance(6) ? "" : ")");
+      default:
+        return std::string(kNames[Pick(10)]) + "(" + Expression(depth + 1) + ")";
+    }
+  }
+  std::string Signed(int depth) { return (Chance(5) ? "-" : "") + Factor(depth); }
+  std::string Power(int depth) {
+    std::string s = Signed(depth);
+    while (Chance(4)) s += "^" + Signed(depth + 1);
+    return s;
+  }
+  std::string Term(int depth) {
+    std::string s = Power(depth);
+    while (Chance(3)) s += (Chance(2) ? "*" : "/") + Power(depth + 1);
+    return s;
+  }
+  std::string Expression(int depth) {
+    std::string s = Term(depth);
+    while (Chance(3))
+      s += std::string(Chance(2) ? "+" : "-") + (Chance(4) ? " " : "") + Term(depth + 1);
+    return s;
+  }
+
+  std::mt19937 rng_;
+};
+
+TEST(FormulaReading, TheParsedFormAgreesWithReadingTheText) {
+  constexpr int kFormulas = 20000;
+  FormulaMaker maker(20261222);
+  int disagreements = 0;
+  for (int i = 0; i < kFormulas && disagreements < 10; ++i) {
+    const std::string text = maker.Make();
+    ExpressionVariables v{maker.Value(), maker.Value(), maker.Value(),
+                          maker.Value(), maker.Value(), maker.Value()};
+    // The same parameters twice, with another X: what the fit does point by point.
+    for (int run = 0; run < 2; ++run, v.X = maker.Value()) {
+      const Reading expected = PlainReader(text, v).Read();
+      const Reading got = Evaluated(text, v);
+      if (Same(expected, got)) continue;
+      ++disagreements;
+      ADD_FAILURE() << "[" << text << "] run " << run << ": read "
+                    << static_cast<double>(expected.value) << " at " << expected.errorPos
+                    << " fault " << expected.fault << ", parsed " << static_cast<double>(got.value)
+                    << " at " << got.errorPos << " fault " << got.fault;
+      break;
+    }
+  }
+}
+
+}  // namespace
