@@ -2,6 +2,10 @@
 // reads the text, one operation at a time with its fault raised at once: for many formulas
 // and variable values both must give the same value (bit for bit), the same error
 // position and the same first fault, also when only X changes between evaluations.
+// GCC 12 reports the reader's std::string as maybe uninitialized where it is not (a known
+// false positive of its inlined string code).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,7 +36,10 @@ class PlainReader {
   }
 
   Reading Read() {
-    if (!text_.empty() && text_[0] == '.') text_ = Cut("0" + text_, 255);
+    if (!text_.empty() && text_[0] == '.') {
+      text_.insert(text_.begin(), '0');
+      if (text_.size() > 255) text_.resize(255);
+    }
     if (!text_.empty() && text_[0] == '+') text_.erase(0, 1);
     ClearMathFlags();
     Reading r;
@@ -290,7 +297,8 @@ TEST(FormulaReading, TheParsedFormAgreesWithReadingTheText) {
                           maker.Value(), maker.Value(), maker.Value()};
     // The same parameters twice, with another X: what the fit does point by point.
     for (int run = 0; run < 2; ++run, v.X = maker.Value()) {
-      const Reading expected = PlainReader(text, v).Read();
+      PlainReader reader(text, v);
+      const Reading expected = reader.Read();
       const Reading got = Evaluated(text, v);
       if (Same(expected, got)) continue;
       ++disagreements;
