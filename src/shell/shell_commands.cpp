@@ -40,6 +40,8 @@ std::string FatalErrorText(Word code) {
 void ShowFatalError(Word code) {
   SoundSignal(2);
   if (Sys().graph && Sys().graph->Active()) Sys().graph->RestoreCrtMode();
+  // The fault may have come while a dialogue had narrowed the text window.
+  ResetTextWindow();
   ShowStatus(FatalErrorText(code));
   WaitKeyOrTimeout(60000);
   HideCursor();

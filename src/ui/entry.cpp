@@ -40,16 +40,16 @@ struct LineEditor {
       text[pos - 1] = static_cast<char>(c);
     } else if (Length() < maxLength) {
       text.insert(text.begin() + (pos - 1), static_cast<char>(c));
-    } else {
-      return;
     }
     Redraw();
     if (Length() < maxLength) ++pos;
     PlaceCursor();
   }
 
-  // Acts on one key; false when the key ends the edit.
-  bool Key(Byte key, bool upperCase) {
+  // Acts on one key; false when the key ends the edit. Ordinary characters above 127
+  // are typed characters, never the codes of extended keys.
+  bool Key(Byte key, bool extended, bool upperCase) {
+    if (!extended && key >= 128) return true;
     switch (key) {
       case KeyEnter:
       case KeyEsc:
@@ -83,7 +83,7 @@ struct LineEditor {
         insert = !insert;
         return true;
       default:
-        if (key >= 128) return true;  // other extended keys
+        if (extended) return true;  // other extended keys
         Type(upperCase ? UpCase(key) : key);
         return true;
     }
@@ -152,9 +152,12 @@ void EditLine(std::string& text, int column, int row, int maxLength, Integer& st
   editor.PlaceCursor();
   ShowCursor();
   Byte key;
+  bool extended;
   do {
-    key = ReadKeyCode();
-  } while (editor.Key(key, upperCase));
+    key = ReadChar();
+    extended = key == 0;
+    if (extended) key = ExtendedKeyCode(ReadChar());
+  } while (editor.Key(key, extended, upperCase));
   if (key == KeyEnter) {
     text = editor.text;
   } else {

@@ -26,6 +26,7 @@ TEST(FindHelpText, FindsTheTextOfItsHeaderOnly) {
   EXPECT_FALSE(Find(file, '!', 'Z'));
   // A header on the last line counts as missing.
   EXPECT_FALSE(Find("!!H\r\n text\r\n!!E", '!', 'E'));
+  EXPECT_FALSE(Find("!!H\r\n text\r\n!!E\r\n", '!', 'E'));
   // The marker character is dropped, whatever it is.
   EXPECT_EQ(Find("!!H\r\nXshown\r\n", '!', 'H'), (std::vector<std::string>{"shown"}));
 }

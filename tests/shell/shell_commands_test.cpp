@@ -16,6 +16,14 @@ TEST(ShowFatalError, ShowsTheCodeForUpToAMinute) {
   EXPECT_EQ(FatalErrorText(160), " PRINTER NOT READY !!! ");
 }
 
+TEST(ShowFatalError, UsesRow25EvenFromANarrowedWindow) {
+  TestPlatform p;
+  Con().Window(1, 18, 80, 24);  // the main menu's window while it waits for a key
+  ShowFatalError(255);
+  EXPECT_EQ(ScreenRow(25).substr(0, 21), " NUMERIC ERROR! (255)");
+  EXPECT_EQ(ScreenRow(18), std::string(80, ' '));
+}
+
 TEST(ConfirmQuit, OnlyYesQuits) {
   for (const char* key : {"Y", "y"}) {
     TestPlatform p;

@@ -32,6 +32,8 @@ TEST(EditLine, EditsByTheRules) {
       {"abc", 10, 1, false, "<Home><End>d<Enter>", "abcd", 1},
       {"ab", 10, 1, false, "<Ins>xyz<Enter>", "xyz", 1},
       {"abc", 10, 1, false, "<F1><Alt+Q>é<Enter>", "abc", 1},
+      // Typed characters above 127 are ignored, not taken for the arrow keys' codes.
+      {"abc", 10, 1, false, "<End>╦X<Enter>", "abcX", 1},
   };
   for (const auto& c : cases) {
     TestPlatform p;
@@ -54,6 +56,19 @@ TEST(EditLine, ShowsTheFieldInItsColourAndHidesTheCursorAfter) {
   EXPECT_EQ(AttrAt(1, 24), 9);
   EXPECT_FALSE(Con().CursorVisible());
   EXPECT_EQ(Con().Attr(), 7);
+}
+
+TEST(EditLine, RedrawsAfterAKeyThatAFullFieldRefuses) {
+  TestPlatform p;
+  Con().GotoXY(40, 24);
+  Con().Write("old");
+  p.keyboard.Type("<End>X<Enter>");
+  std::string text = "abc";
+  Integer status = 1;
+  EditLine(text, 1, 24, 3, status, false);
+  EXPECT_EQ(text, "abc");
+  // The redraw clears the row after the text.
+  EXPECT_EQ(ScreenRow(24), "abc" + std::string(77, ' '));
 }
 
 TEST(EnterReal, AcceptsPointFormsAndRefusesBadLines) {
@@ -112,6 +127,28 @@ TEST(EnterReal, ShowsTheCurrentValueFirst) {
   EnterReal(value);
   EXPECT_EQ(peek.seen, "3.00000");
   EXPECT_EQ(ScreenRow(10).substr(4, 30), std::string(30, ' '));
+}
+
+TEST(EnterExistingFileName, AsksAgainUntilTheFileExistsOrEsc) {
+  const std::string path = ::testing::TempDir() + "/quorvix_there.dat";
+  {
+    TextWriter w(path);
+    w.Commit();
+  }
+  TestPlatform p;
+  std::string name = path + "x";
+  bool ok = true;
+  p.keyboard.Type("<Enter><Esc>");
+  EnterExistingFileName(name, 1, 24, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ScreenRow(25).substr(0, 25), " File does not exist !!! ");
+  EXPECT_EQ(AttrAt(2, 25), 0x8F);
+  EXPECT_EQ(name, path + "x");
+  // The second try starts with the cursor on the first character again.
+  p.keyboard.Type("<Enter><End><Backspace><Enter>");
+  EnterExistingFileName(name, 1, 24, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(name, path);
 }
 
 TEST(CanCreateFile, LeavesAnExistingFileUnchanged) {
