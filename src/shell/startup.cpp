@@ -24,6 +24,9 @@ void UnderRecoveryPoint(Body body) {
   for (;;) {
     try {
       if (code != 0) {
+        // The abandoned work may have left a field colour current; the message and the
+        // screens drawn after it use the normal one.
+        Con().SetAttr(State().ColorNormal);
         ShowFatalError(code);
         code = 0;
       }
