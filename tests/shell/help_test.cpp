@@ -94,13 +94,16 @@ TEST(HelpFile, InstalledFileIsBuiltFromItsSources) {
   std::stringstream hlp;
   hlp << in.rdbuf();
   EXPECT_NE(hlp.str().find("!!H\r\n"), std::string::npos);
-  // Every main menu letter has a text, each line within the 41-column window.
-  for (char letter : std::string("HODQESLTGVPRFMCA")) {
-    TextReader reader = TextReader::FromText(hlp.str());
-    const auto text = FindHelpText(reader, '!', letter);
-    ASSERT_TRUE(text) << letter;
-    EXPECT_LE(text->size(), 12u) << letter;
-    for (const auto& line : *text) EXPECT_LE(line.size(), 41u) << letter << ": " << line;
+  // Every main menu and OPTIONS letter has a text, each line within the 41-column window.
+  const std::pair<char, std::string> menus[] = {{'!', "HODQESLTGVPRFMCA"}, {'O', "EAJPOVQDXSL"}};
+  for (const auto& [section, letters] : menus) {
+    for (char letter : letters) {
+      TextReader reader = TextReader::FromText(hlp.str());
+      const auto text = FindHelpText(reader, section, letter);
+      ASSERT_TRUE(text) << section << letter;
+      EXPECT_LE(text->size(), 12u) << section << letter;
+      for (const auto& line : *text) EXPECT_LE(line.size(), 41u) << letter << ": " << line;
+    }
   }
 }
 
