@@ -4,6 +4,9 @@
 
 #include "fit/fit_result.h"
 #include "fit/method_name.h"
+#include "graphics/graph_mode.h"
+#include "graphics/primitives.h"
+#include "platform/graph.h"
 #include "platform/services.h"
 #include "ui/format.h"
 #include "ui/keys.h"
@@ -15,6 +18,19 @@ const char* const kColumnHeads = "parameter       start       actual      the be
 const char* const kChiLabel = "chi \xFD     ";
 const char* const kFunctionLabel = "Function  ";
 const char* const kChiPerNdfLabel = "chi \xFD/ NDF";
+
+struct FitPath {
+  int xSlot = 1, ySlot = 2;
+  Single x = 0, y = 0;  // the previous point
+};
+
+FitPath path;
+
+Single PathCoordinate(const ParamTable& table, const PackMap& map, int slot,
+                      const PackedVector& actual) {
+  const Extended v = table.Free[slot] ? actual[map.PackedOfSlot[slot]] : table.Value[slot];
+  return static_cast<Single>(v);
+}
 
 void WriteHeader(const ProgramState& state, Integer iteration) {
   TextConsole& con = Con();
@@ -81,19 +97,34 @@ void DrawIterationRows(const ProgramState& state, const ParamTable& table, const
   WriteChiRows(state, table, map, actual, best);
 }
 
-void AskToStop(bool& stopRequested) {
+void AskToStop(bool& stopRequested, void (*status)(const std::string& text)) {
+  if (!status) status = ShowStatus;
   if (!KeyPressed()) return;
   ReadChar();
-  ShowStatus(kStopQuestion);
+  status(kStopQuestion);
   SoundSignal(1);
   stopRequested = UpCase(ReadChar()) == 'Y';
-  ShowStatus(kTerminateText);
+  status(kTerminateText);
+}
+
+void StartFitPath(int xSlot, int ySlot, Single x, Single y) { path = {xSlot, ySlot, x, y}; }
+
+void DrawFitPathStep(const ParamTable& table, const PackMap& map, const PackedVector& actual) {
+  const Single x = PathCoordinate(table, map, path.xSlot, actual);
+  const Single y = PathCoordinate(table, map, path.ySlot, actual);
+  Graph().SetColor(State().GraphColor7);
+  DrawLineClipped(path.x, path.y, x, y);
+  path.x = x;
+  path.y = y;
 }
 
 void ShowFitProgress(Integer iteration, const PackedVector& actual, const PackedVector& best,
                      bool& stopRequested) {
-  // The graphic view draws the search path on the contour screen; until that screen is
-  // there, this numeric view serves both settings of "View for fit".
+  if (State().Options.ViewForFit) {
+    DrawFitPathStep(Params(), LastFit().Packing, actual);
+    AskToStop(stopRequested, ShowGraphStatus);
+    return;
+  }
   DrawIterationRows(State(), Params(), LastFit().Packing, iteration, actual, best);
   AskToStop(stopRequested);
 }

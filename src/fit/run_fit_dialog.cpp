@@ -4,21 +4,42 @@
 #include "fit/error_analysis.h"
 #include "fit/go_fit_menu.h"
 #include "fit/iteration_display.h"
+#include "graphics/graph_mode.h"
+#include "graphics/plots/contour_plot_menu.h"
 #include "platform/services.h"
 #include "report/final_values_dialog.h"
 #include "ui/screen.h"
 
 namespace {
 
-// Clears the screen for the fit view. The graphic view ("View for fit" graphic) opens the
-// contour screen here; until that screen is there, both settings show the numeric view.
+// Clears the screen for the fit view. The graphic view ("View for fit" graphic) is the
+// contour plot dialogue: its "Draw" leaves the plot on the screen and the path starts at
+// the start values of the plotted parameters; its Esc abandons the fit.
 void OpenFitView() {
+  ProgramState& s = State();
   TextConsole& con = Con();
   con.Window(1, 1, 80, 25);
-  con.SetAttr(State().ColorNormal);
+  con.SetAttr(s.ColorNormal);
   con.ClrScr();
   ResetTextWindow();
-  ShowStatus(kTerminateText);
+  if (!s.Options.ViewForFit) {
+    ShowStatus(kTerminateText);
+    return;
+  }
+  ContourPlotMenu();
+  const ParamTable& table = Params();
+  StartFitPath(s.ContourXParam, s.ContourYParam, static_cast<Single>(table.Value[s.ContourXParam]),
+               static_cast<Single>(table.Value[s.ContourYParam]));
+}
+
+// The graphic view stays on the screen until a key or a second has passed.
+void CloseFitView() {
+  if (!State().Options.ViewForFit) return;
+  HideCursor();
+  ShowGraphStatus(" Press any key to show final values.");
+  WaitKeyOrTimeout(1000);
+  LeaveGraphics(130);
+  HideCursor();
 }
 
 FitCallbacks DialogCallbacks() {
@@ -78,8 +99,7 @@ bool RunChosenFit() {
   if (report.Outcome == FitOutcome::Abandoned) return false;
   ReportErrorAnalysis(report);
   if (result.Converged) SoundSignal(3);
-  // The graphic view would show " Press any key to show final values." and leave graphics
-  // mode here; the numeric view has nothing to close.
+  CloseFitView();
   ClearEntryRow();
   return true;
 }

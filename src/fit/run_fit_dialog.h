@@ -1,4 +1,5 @@
-// "Go minimization": the GO FIT menu, then the chosen fit on the numeric fit view, the
+// "Go minimization": the GO FIT menu, then the chosen fit on the numeric fit view or, with
+// "View for fit" graphic, on the contour plot (left with Esc, the fit is abandoned), the
 // messages of the error analysis, the end-of-fit signal after convergence and the final
 // values screen, again and again until Esc in the menu. A refused fit (no free parameter,
 // NDF below 1) shows its message and returns to the main menu. A run-time fault of the

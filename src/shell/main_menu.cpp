@@ -2,6 +2,10 @@
 
 #include "data/read_data_menu.h"
 #include "fit/run_fit_dialog.h"
+#include "graphics/plots/data_range_menu.h"
+#include "graphics/plots/minimized_function_menu.h"
+#include "graphics/plots/contour_plot_menu.h"
+#include "graphics/plots/draw_fit_menu.h"
 #include "model/param_editor.h"
 #include "model/param_file.h"
 #include "model/save_function_menu.h"
@@ -64,10 +68,10 @@ const std::array<std::array<MainMenuCell, 4>, 4>& MainMenuCells() {
       {MakeCell(2, 0, "Go minimization", 'G', 1, RunFit, true, true),
        MakeCell(2, 1, "show final Values", 'V', 12, ShowFinalValuesDialog, true, true),
        MakeCell(2, 2, "read data Points", 'P', 11, ReadDataMenu, false, false),
-       MakeCell(2, 3, "show data & Range", 'R', 13, nullptr, false, false)},
-      {MakeCell(3, 0, "draw Fit", 'F', 6, nullptr, true, true),
-       MakeCell(3, 1, "draw Minimized fun.", 'M', 6, nullptr, false, true),
-       MakeCell(3, 2, "draw Contour plot", 'C', 6, nullptr, false, true),
+       MakeCell(2, 3, "show data & Range", 'R', 13, ShowDataRangeMenu, false, false)},
+      {MakeCell(3, 0, "draw Fit", 'F', 6, DrawFitMenu, true, true),
+       MakeCell(3, 1, "draw Minimized fun.", 'M', 6, MinimizedFunctionDialog, false, true),
+       MakeCell(3, 2, "draw Contour plot", 'C', 6, ContourPlotMenu, false, true),
        MakeCell(3, 3, "save function Array", 'A', 15, SaveFunctionMenu, false, true)},
   }};
   return cells;

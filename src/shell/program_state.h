@@ -3,9 +3,12 @@
 // records (data set, parameter table, catalogue, fit result, worlds) next to it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
+#include "data/data_set.h"
+#include "graphics/plot_point.h"
 #include "model/evaluator.h"
 #include "platform/files.h"
 #include "platform/types.h"
@@ -27,6 +30,10 @@ struct OptionSet {
   Integer MaxIterSimp = 1000;
   Integer MaxIterGrad = 1000;
 };
+
+// Sizes of the plot buffers: curve points and additional functions.
+constexpr int kMaxCurveBuffer = 300;
+constexpr int kMoreFunctions = 3;
 
 // A rectangle in user units, in the order XLow, YLow, XHigh, YHigh.
 struct Rect4 {
@@ -73,8 +80,31 @@ struct ProgramState {
   Integer GraphDriver = 0;
   Integer GraphMode = 0;
 
-  std::string XScaleText = "X", YScaleText = "Y";
+  // Plot preparation: the X' and Y' scale formulas, the points of every curve, the data
+  // points inside the draw window and the curve in data and in plot units (from 1).
+  std::string XScaleText = "X", YScaleText = "Y";  // max 255
   Integer CurvePoints = 60;
+  Rect4 ScaledDrawWindow, ScaledFitRange;
+  std::array<RawPoint, kMaxDataPoints + 1> DisplayPoints{};
+  Integer DisplayCount = 0;
+  std::array<PlotPoint, kMaxCurveBuffer + 1> CurveBuffer{}, ScaledCurve{};
+
+  // The data-and-fit plot's extra curves: catalogue letters drawn with the current
+  // values, and up to three letters drawn with the values of their own parameter files
+  // (slots 1..3).
+  std::string SubFunctionLetters;                                 // max 63
+  std::string MoreFunctionLetters;                                // max 3
+  std::array<std::string, kMoreFunctions + 1> MoreFunctionFiles;  // max 63 each
+  std::array<ParamVector, kMoreFunctions + 1> MoreFunctionParams{};
+
+  // The contour plot: the parameter slots on its axes and its cells per axis.
+  Byte ContourXParam = 1, ContourYParam = 2;
+  Integer ContourPoints = 16;
+
+  // The minimised-function plot: the slot on the x axis, linear or ln scale, curve points.
+  Byte PlotParameter = 1;
+  bool PlotLinearScale = true;
+  Integer PlotPointCount = 60;
 };
 
 ProgramState& State();

@@ -162,11 +162,11 @@ struct MethodRun {
 };
 
 TEST_F(RunFitTest, EveryMethodRunsOnTheNumericView) {
-  // The graphic setting shows the numeric view as well while no contour screen exists.
+  // The graphic setting, the contour plot as the fit view, has tests of its own.
   const MethodRun runs[] = {
       {kMethodSimplex, false, true, kMethodSimplex},
       {kMethodGradient, false, true, kMethodGradient},
-      {kMethodComplex, true, true, kMethodGradient},
+      {kMethodComplex, false, true, kMethodGradient},
       {kMethodRandom, false, false, kMethodRandom},
   };
   for (const MethodRun& run : runs) {
