@@ -59,4 +59,18 @@ TEST(DrawFitScreen, PlotShowsFrameDataCurveAndKeyHelp) {
   EXPECT_TRUE(run.screens[1].Shows(" DRAW FIT "));
 }
 
+TEST(DrawFitScreen, SubFunctionsAreDrawnInTheNextTableColours) {
+  const ScreenRun run = RunQuorvix(kFittedGauss + "FsAB<Enter>D<Dump><Esc><Dump><Esc>Qy");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  ASSERT_EQ(run.screens.size(), 2u);
+  PngImage page;
+  ASSERT_TRUE(ReadPng(run.screens[0].pngPath, page));
+  constexpr unsigned kLightMagenta = 0xFF55FF;  // colour 13: GraphColorTable entry 4
+  constexpr unsigned kRed = 0xAA0000;           // colour 4: entry 5
+  EXPECT_GT(page.Count(58, 15, 636, 455, kLightMagenta), 100);
+  EXPECT_GT(page.Count(58, 15, 636, 455, kRed), 100);
+  EXPECT_GT(page.Count(58, 15, 636, 455, kLightGreen), 100);  // the fit comes first
+  EXPECT_TRUE(run.screens[1].Shows("AB  "));
+}
+
 }  // namespace

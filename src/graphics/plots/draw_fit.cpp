@@ -19,12 +19,16 @@
 
 namespace {
 
-// Puts the remembered function back when the plot ends, however it ends: the extra
-// curves switch the current function without reset.
+// Puts the remembered function and curve colour back when the plot ends, however it
+// ends: the extra curves switch the current function without reset and draw in their own
+// colours, which must not become the fitted curve's colour of later plots.
 class CurrentFunctionGuard {
  public:
   CurrentFunctionGuard() : function_(State().CurrentFunction), color_(State().GraphColor3) {}
-  ~CurrentFunctionGuard() { Restore(); }
+  ~CurrentFunctionGuard() {
+    RestoreColor();
+    Restore();
+  }
   CurrentFunctionGuard(const CurrentFunctionGuard&) = delete;
   CurrentFunctionGuard& operator=(const CurrentFunctionGuard&) = delete;
   void Restore() const {

@@ -29,15 +29,6 @@ void ScalePoint(RawPoint& p) {
   p.YHigh = ScaledY(p.YHigh);
 }
 
-Rect4 ScaleRect(const Rect4& r) {
-  Rect4 scaled;
-  scaled.XLow = ScaleX(r.XLow);
-  scaled.XHigh = ScaleX(r.XHigh);
-  scaled.YLow = ScaleY(r.YLow);
-  scaled.YHigh = ScaleY(r.YHigh);
-  return scaled;
-}
-
 }  // namespace
 
 Extended ScaleX(Extended v) {
@@ -68,8 +59,17 @@ void ScaleDisplayData() {
   ProgramState& s = State();
   for (int i = 1; i <= s.DisplayCount; ++i)
     ScalePoint(s.DisplayPoints[static_cast<std::size_t>(i)]);
-  s.ScaledDrawWindow = ScaleRect(s.DrawWindow);
-  s.ScaledFitRange = ScaleRect(s.FitRange);
+  // All X' values first, then the Y' ones: a Y' formula that names X sees the last x.
+  const Rect4& w = s.DrawWindow;
+  const Rect4& r = s.FitRange;
+  s.ScaledDrawWindow.XLow = ScaleX(w.XLow);
+  s.ScaledDrawWindow.XHigh = ScaleX(w.XHigh);
+  s.ScaledFitRange.XLow = ScaleX(r.XLow);
+  s.ScaledFitRange.XHigh = ScaleX(r.XHigh);
+  s.ScaledDrawWindow.YLow = ScaleY(w.YLow);
+  s.ScaledDrawWindow.YHigh = ScaleY(w.YHigh);
+  s.ScaledFitRange.YLow = ScaleY(r.YLow);
+  s.ScaledFitRange.YHigh = ScaleY(r.YHigh);
 }
 
 int CurveLength() {

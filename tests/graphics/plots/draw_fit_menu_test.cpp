@@ -85,6 +85,28 @@ TEST_F(DrawFitMenuTest, ScaleFormulasAreUpperCasedAndCurvePointsStayWithinTheBuf
   EXPECT_EQ(State().CurvePoints, 300);
 }
 
+TEST_F(DrawFitMenuTest, EachItemAsksWithItsOwnPrompt) {
+  const struct {
+    const char* key;
+    std::string prompt;
+  } cases[] = {
+      {"L", " Enter left edge value "},
+      {"r", " Enter right edge value "},
+      {"B", " Enter bottom edge value "},
+      {"T", " Enter top edge value "},
+      {"X", " Enter scale using: +-*/^(),X,PI,ABS,SQRT,SQR,SIN,COS,ARCTAN,LN,LOG,EXP,FACT"},
+      {"Y", " Enter scale using: +-*/^(),Y,PI,ABS,SQRT,SQR,SIN,COS,ARCTAN,LN,LOG,EXP,FACT"},
+      {"N", " Enter new number of points to draw function."},
+      {"S", " Enter letters associated with required functions: "},
+      {"m", " Enter letters associated with required functions: "},
+      {"2", " Enter file name with parameters for additional function: "},
+  };
+  for (const auto& c : cases) {
+    RunUntilKeysEnd(c.key);  // the entry waits on row 24
+    EXPECT_EQ(ScreenRow(25), PadRight(c.prompt, 80)) << c.key;
+  }
+}
+
 TEST_F(DrawFitMenuTest, ArrowsMoveWithoutWrapping) {
   RunUntilKeysEnd("<Up><Down><Down>");
   EXPECT_EQ(AttrAt(21, 9), kStatus);  // Right edge

@@ -104,6 +104,21 @@ TEST_F(DrawFitTest, ALetterBeyondTheCatalogueStopsThePlotWithItsName) {
   EXPECT_FALSE(canvas.Active());
   EXPECT_NE(ScreenRow(25).find(" Function 'Z' do not exist !!! "), std::string::npos);
   EXPECT_EQ(State().CurrentFunction, kGauss);
+  EXPECT_EQ(State().GraphColor3, kCurveColor);  // the next plot draws its fit as before
+}
+
+TEST_F(DrawFitTest, AnAdditionalFunctionLetterIsCheckedOnlyWithItsFile) {
+  ProgramState& s = State();
+  s.MoreFunctionLetters = "z";
+  platform.keyboard.Type("<Esc>");
+  DrawFit();  // no file: the slot is skipped without looking at its letter
+  EXPECT_EQ(platform.keyboard.Left(), 0u);
+
+  s.MoreFunctionFiles[1] = "gauss.par";
+  DrawFit();
+  EXPECT_FALSE(canvas.Active());
+  EXPECT_NE(ScreenRow(25).find(" Function 'z' do not exist !!! "), std::string::npos);
+  EXPECT_EQ(s.CurrentFunction, kGauss);
 }
 
 TEST_F(DrawFitTest, MoreFunctionWithoutItsFileIsSkippedAndAMissingFileStops) {

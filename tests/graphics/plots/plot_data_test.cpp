@@ -99,6 +99,18 @@ TEST_F(PlotDataTest, LogarithmicScalesMapEachEndOfAnErrorBar) {
   EXPECT_NEAR(s.ScaledFitRange.YHigh, 10, kTolerance);
 }
 
+TEST_F(PlotDataTest, WindowEdgesTakeAllXScalesBeforeTheYScales) {
+  ProgramState& s = State();
+  s.YScaleText = "Y+X";  // sees X as left by the last X' value
+  ScaleDisplayData();
+  // The X' values run DrawWindow.XLow, .XHigh, FitRange.XLow, .XHigh; then every Y'
+  // value has X = FitRange.XHigh = 3.
+  EXPECT_NEAR(s.ScaledDrawWindow.YLow, -10 + 3, kTolerance);
+  EXPECT_NEAR(s.ScaledDrawWindow.YHigh, 10 + 3, kTolerance);
+  EXPECT_NEAR(s.ScaledFitRange.YLow, -5 + 3, kTolerance);
+  EXPECT_NEAR(s.ScaledFitRange.YHigh, 5 + 3, kTolerance);
+}
+
 TEST_F(PlotDataTest, CurveRunsOverTheWindowAndIsHeldWithinItsYEdges) {
   ProgramState& s = State();
   s.CurvePoints = 4;  // x = 1, 2, 3, 4
