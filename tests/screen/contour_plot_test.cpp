@@ -77,4 +77,24 @@ TEST(ContourPlotScreen, ChiSquareOfTheGaussFitIsDrawnAroundTheBestValues) {
   EXPECT_EQ(image.Count(markX - 20, markY - 20, markX + 20, markY + 20, 0x000000), 41 * 41 - 1);
 }
 
+TEST(ContourPlotScreen, AGraphicFitOpensTheContourDialogueAsItsView) {
+  // "View for fit" graphic: the Simplex fit waits in the contour dialogue, then draws its
+  // path on the plot, converges and shows its final values.
+  const ScreenRun run =
+      RunQuorvix("<Space><Enter>R<Enter>HOV<Esc>GS<Dump>D<Dump><Esc><Dump><Esc><Dump>Qy");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  ASSERT_GE(run.screens.size(), 2u);
+  const DumpedScreen& view = run.screens[0];
+  EXPECT_TRUE(view.Shows(" CONTOUR PLOT "));
+  EXPECT_TRUE(view.Shows("X variable         1: m"));
+  // Edges ten times wider than outside a fit: m = 5 with start step -0.5 (relative) gives
+  // 5 -+ |10 * 0.5 * 5| / 2; sigma = 1 gives 1 -+ 2.5, cut at its lower bound 1E-6.
+  const auto value = [&view](int row) { return view.Row(row).substr(43, 16); };
+  EXPECT_NE(value(7).find(" -7.500000 "), std::string::npos) << value(7);
+  EXPECT_NE(value(8).find(" 17.500000 "), std::string::npos) << value(8);
+  EXPECT_NE(value(10).find(" 1.000E-0006 "), std::string::npos) << value(10);
+  EXPECT_NE(value(11).find(" 3.500000 "), std::string::npos) << value(11);
+  EXPECT_TRUE(run.screens[1].Shows("Simplex minimization converged after "));
+}
+
 }  // namespace
