@@ -57,13 +57,6 @@ const std::array<DataMenuEntry, 7>& Entries() {
   return entries;
 }
 
-int FindEntry(Byte key) {
-  for (std::size_t i = 0; i < Entries().size(); ++i) {
-    if (static_cast<Byte>(Entries()[i].entry.hotkey) == key) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 std::string RightAligned(Integer value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%*d", kValueWidth, value);
@@ -182,10 +175,7 @@ void ReadDataMenu() {
     DrawSelectedEntry(shown);
     Byte key = UpCase(ReadKeyCode());
     DrawMenuEntry(shown);
-    if (const int hot = FindEntry(key); hot >= 0) {
-      selected = hot;
-      key = KeyEnter;
-    }
+    key = TakeHotkey(Entries(), key, selected);
     const DataMenuEntry& e = Entries()[static_cast<std::size_t>(selected)];
     if (key == KeyEsc) return;
     if (key == KeyEnter && !e.value) {

@@ -51,14 +51,6 @@ void EnterLimit(const GoFitEntry& e) {
   WriteLimit(e);
 }
 
-int FindEntry(Byte key) {
-  for (int i = 0; i < kGoFitEntries; ++i) {
-    if (static_cast<Byte>(GoFitEntries()[static_cast<std::size_t>(i)].entry.hotkey) == key)
-      return i;
-  }
-  return -1;
-}
-
 void ChooseMethod(const GoFitEntry& e) {
   State().MethodCode = e.methodCode;
   if (e.methodCode == kMethodRandom) LastFit().CountsCalls = true;
@@ -111,10 +103,7 @@ void GoFitMenu() {
   for (;;) {
     Byte key = UpCase(ReadKeyCode());
     DrawEntry(entries[static_cast<std::size_t>(selected)]);
-    if (const int hot = FindEntry(key); hot >= 0) {
-      selected = hot;
-      key = KeyEnter;
-    }
+    key = TakeHotkey(GoFitEntries(), key, selected);
     const GoFitEntry& e = entries[static_cast<std::size_t>(selected)];
     if (key == KeyEnter && !e.limit) {
       ChooseMethod(e);

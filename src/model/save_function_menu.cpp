@@ -44,13 +44,6 @@ const std::array<SaveMenuEntry, 4>& Entries() {
   return entries;
 }
 
-int FindEntry(Byte key) {
-  for (std::size_t i = 0; i < Entries().size(); ++i) {
-    if (static_cast<Byte>(Entries()[i].entry.hotkey) == key) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 std::string RightAligned3(Integer value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%3d", value);
@@ -168,10 +161,7 @@ void SaveFunctionMenu() {
     DrawSelectedEntry(shown);
     Byte key = UpCase(ReadKeyCode());
     DrawMenuEntry(shown);
-    if (const int hot = FindEntry(key); hot >= 0) {
-      selected = hot;
-      key = KeyEnter;
-    }
+    key = TakeHotkey(Entries(), key, selected);
     const SaveMenuEntry& e = Entries()[static_cast<std::size_t>(selected)];
     if (key == KeyEsc) return;
     if (key == KeyEnter) {

@@ -17,11 +17,3 @@ void DrawSelectedEntry(const MenuEntry& entry) {
   WriteAt(entry.column, entry.row, entry.text, State().ColorStatus);
   Con().SetAttr(State().ColorNormal);
 }
-
-int FindHotkey(std::span<const MenuEntry> entries, Byte key) {
-  const Byte upper = UpCase(key);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (static_cast<Byte>(entries[i].hotkey) == upper) return static_cast<int>(i);
-  }
-  return -1;
-}

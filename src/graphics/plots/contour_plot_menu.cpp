@@ -206,10 +206,7 @@ void ContourPlotMenu() {
   for (;;) {
     Byte key = UpCase(ReadKeyCode());
     DrawMenuEntry(entries[static_cast<std::size_t>(selected)]);
-    if (const int hot = FindHotkey(entries, key); hot >= 0) {
-      selected = hot;
-      key = KeyEnter;
-    }
+    key = TakeHotkey(entries, key, selected);
     const Item item = static_cast<Item>(selected);
     if (key == KeyEsc) {
       if (s.FitRunning) s.StopRequested = true;

@@ -116,10 +116,7 @@ void ShowDataRangeMenu() {
     DrawSelectedEntry(Entries()[static_cast<std::size_t>(selected)]);
     Byte key = UpCase(ReadKeyCode());
     DrawMenuEntry(Entries()[static_cast<std::size_t>(selected)]);
-    if (const int hot = FindHotkey(Entries(), key); hot >= 0) {
-      selected = hot;
-      key = KeyEnter;
-    }
+    key = TakeHotkey(Entries(), key, selected);
     if (key == KeyEsc) {
       SelectFitPoints();
       return;

@@ -168,13 +168,6 @@ void ActOn(int index) {
   }
 }
 
-int FindItem(Byte key) {
-  for (int i = 0; i < kItems; ++i) {
-    if (static_cast<Byte>(Items()[static_cast<std::size_t>(i)].entry.hotkey) == key) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 void DrawFitScreen() {
@@ -196,10 +189,7 @@ void DrawFitMenu() {
     DrawSelectedEntry(Items()[static_cast<std::size_t>(selected)].entry);
     Byte key = UpCase(ReadKeyCode());
     DrawItem(selected);
-    if (const int hot = FindItem(key); hot >= 0) {
-      selected = hot;
-      key = KeyEnter;
-    }
+    key = TakeHotkey(Items(), key, selected);
     if (key == KeyEsc) return;
     if (key == KeyEnter && selected == 0) {
       DrawFit();

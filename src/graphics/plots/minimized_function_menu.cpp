@@ -156,10 +156,7 @@ void MinimizedFunctionDialog() {
     DrawSelectedEntry(Entries()[static_cast<std::size_t>(selected)]);
     Byte key = UpCase(ReadKeyCode());
     DrawMenuEntry(Entries()[static_cast<std::size_t>(selected)]);
-    if (const int hot = FindHotkey(Entries(), key); hot >= 0) {
-      selected = hot;
-      key = KeyEnter;
-    }
+    key = TakeHotkey(Entries(), key, selected);
     if (key == KeyEsc) return;
     if (key == KeyEnter) {
       Act(static_cast<Item>(selected), edges);
