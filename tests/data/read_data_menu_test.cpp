@@ -15,6 +15,7 @@
 #include "model/param_table.h"
 #include "shell/help.h"
 #include "shell/program_state.h"
+#include "support/test_files.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -22,11 +23,6 @@ namespace {
 constexpr Byte kNormal = 7, kBright = 15, kStatus = 112, kBlinking = 0x8F, kField = 9;
 const std::string kMenuHelp =
     " Arrows, <Enter>, Highlighted letters - select;    <Esc> - main Menu ";
-
-std::string ReadFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Padded(std::string text, std::size_t width = 80) {
   text.resize(width, ' ');

@@ -12,6 +12,7 @@
 #include "model/param_file.h"
 #include "model/param_table_text.h"
 #include "model/param_test_support.h"
+#include "support/test_files.h"
 #include "support/test_platform.h"
 #include "ui/format.h"
 #include "ui/number_text.h"
@@ -103,26 +104,6 @@ const std::vector<FileDefaults> kFiles = {
       {"m2", true, 1},
       {"sigma2", true, 1, kTiny},
       {"N2", true, 1, 0}}},
-};
-
-// Sets an environment variable for the life of the object.
-class EnvOverride {
- public:
-  EnvOverride(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvOverride() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
 };
 
 void RegisterCatalogue() {

@@ -10,6 +10,7 @@
 #include "model/param_table_text.h"
 #include "model/param_test_support.h"
 #include "platform/fault.h"
+#include "support/test_files.h"
 #include "support/test_platform.h"
 #include "ui/format.h"
 #include "ui/number_text.h"
@@ -352,26 +353,6 @@ TEST(SaveParamFile, APathThatCannotBeCreatedIsAlertedAndAskedAgain) {
   EXPECT_EQ(ScreenRow(25).substr(0, 37), " Enter file name to save parameters. ");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("no-such-folder")));
 }
-
-// Limits the size of files this process writes, so a write fails part-way.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
 
 TEST(SaveParamFile, AWriteThatFailsPartWayKeepsTheOldFile) {
   TestPlatform p;

@@ -5,8 +5,8 @@
 #include <cfenv>
 #include <cmath>
 
-#include "platform/math_faults.h"
 #include "platform/fault.h"
+#include "platform/math_faults.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(GammaOf, MatchesGammaAwayFromThePoles) {
       {2.5L, 1.329340388179137020473626L},   // 3 sqrt(pi)/4
       {7.25L, 1155.381013919989687202704L},
       {-0.3L, -4.326851108825192618937237L},
-      {-0.5L, -3.544907701811032054596335L},   // -2 sqrt(pi)
+      {-0.5L, -3.544907701811032054596335L},  // -2 sqrt(pi)
       // Below -1 the value is Gamma of the fractional part: no reflection is done.
       {-1.5L, -3.544907701811032054596335L},  // Gamma(-0.5)
       {-4.7L, -4.273669982410843315704339L},  // Gamma(-0.7): python math.gamma, 16 digits

@@ -9,15 +9,9 @@
 #include "platform/random.h"
 #include "platform/screen_dump.h"
 #include "platform/services.h"
+#include "support/test_files.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Each test gets a folder for its key file and dumps, and the platform services back
 // as they were.

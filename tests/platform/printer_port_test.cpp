@@ -8,15 +8,9 @@
 #include <sstream>
 
 #include "platform/fault.h"
+#include "support/test_files.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class PrinterPortTest : public ::testing::Test {
  protected:

@@ -9,15 +9,9 @@
 
 #include "platform/png_writer.h"
 #include "support/png_reader.h"
+#include "support/test_files.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Line(const std::string& text, int index) {
   std::istringstream in(text);

@@ -39,13 +39,6 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::string Fixture(const std::string& name) {
   return ReadFile(QUORVIX_SOURCE_DIR "/tests/screen/fixtures/" + name);
 }

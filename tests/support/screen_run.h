@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "support/test_files.h"
 
 struct DumpedScreen {
   bool graphics = false;
@@ -39,9 +40,6 @@ struct RunSetup {
 };
 
 ScreenRun RunQuorvix(const std::string& keys, const RunSetup& setup = {});
-
-// Reads a whole file.
-std::string ReadFile(const std::string& path);
 
 // A fixture file of tests/screen/fixtures.
 std::string Fixture(const std::string& name);
