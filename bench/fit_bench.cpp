@@ -10,16 +10,16 @@
 #include <span>
 #include <string>
 
-#include "data/data_set.h"
 #include "fit/complex_method.h"
 #include "fit/fit_result.h"
 #include "fit/objective.h"
 #include "fit/run_minimization.h"
 #include "model/builtin_functions.h"
 #include "model/expression.h"
-#include "model/param_table.h"
 #include "platform/fault.h"
-#include "shell/program_state.h"
+#include "state/data_set.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 
 namespace {
 

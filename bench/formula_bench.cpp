@@ -15,7 +15,7 @@
 #include "model/expression.h"
 #include "model/formula_parser.h"
 #include "platform/math_faults.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/formula_text_reader.h"
 #include "ui/number_text.h"
 

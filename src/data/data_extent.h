@@ -4,8 +4,8 @@
 // a screen whose largest x pixel coordinate is maxX. The y extent gets no margin.
 #pragma once
 
-#include "data/data_set.h"
-#include "shell/program_state.h"
+#include "state/data_set.h"
+#include "state/program_state.h"
 
 struct DataBounds {
   Single XMin = 0, YMin = 0, XMax = 0, YMax = 0;

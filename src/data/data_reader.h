@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/data_set.h"
 #include "platform/files.h"
+#include "state/data_set.h"
 
 constexpr std::size_t kMaxDataLineLength = 255;
 

@@ -4,9 +4,9 @@
 // are the number of fit points less the number of free parameters.
 #pragma once
 
-#include "data/data_set.h"
-#include "model/param_table.h"
-#include "shell/program_state.h"
+#include "state/data_set.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 
 // Rebuilds FitPoints and FitCount of the data set from its points; returns FitCount.
 Integer SelectFitPoints(DataSet& data, const Rect4& range);

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "model/evaluator.h"
 #include "platform/types.h"
+#include "state/evaluator.h"
 
 using SlotMatrix = std::array<std::array<Extended, kParamSlots + 1>, kParamSlots + 1>;
 

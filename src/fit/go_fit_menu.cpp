@@ -6,8 +6,8 @@
 #include "fit/complex_method.h"
 #include "fit/fit_result.h"
 #include "platform/services.h"
-#include "shell/help.h"
 #include "ui/entry.h"
+#include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 

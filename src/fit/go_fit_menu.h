@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/menu.h"
 
 struct GoFitEntry {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fit/method.h"
-#include "model/param_table.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 
 inline constexpr const char* kTerminateText = " Press any key to terminate before convergence.";
 inline constexpr const char* kStopQuestion = " Do you realy want to stop ?   (y/n) ";

@@ -1,7 +1,7 @@
 #include "fit/objective.h"
 
 #include "platform/fault.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

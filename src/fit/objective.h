@@ -7,9 +7,9 @@
 #include <functional>
 #include <span>
 
-#include "data/data_set.h"
 #include "fit/packing.h"
-#include "model/evaluator.h"
+#include "state/data_set.h"
+#include "state/evaluator.h"
 
 // Chi-square of model over points; xErrorsUsing selects the form with x errors.
 Extended ChiSquareOver(std::span<const FitPoint> points, Evaluator model, bool xErrorsUsing,

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fit/packing.h"
-#include "model/param_table.h"
+#include "state/param_table.h"
 
 struct PackedProblem {
   PackedVector Point, Steps, Accuracies, Lower, Upper;

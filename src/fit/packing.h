@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "model/evaluator.h"
 #include "platform/types.h"
+#include "state/evaluator.h"
 
 struct PackedVector {
   std::array<Extended, kParamSlots + 1> Element{};  // element 0 unused

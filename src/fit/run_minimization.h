@@ -10,8 +10,8 @@
 
 #include "fit/fit_result.h"
 #include "fit/method.h"
-#include "model/param_table.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 
 struct FitCallbacks {
   FullObjective ChiSquare;  // empty: ChiSquareHook

@@ -6,7 +6,7 @@
 #include "graphics/axis_scale.h"
 #include "graphics/world_window.h"
 #include "platform/graph.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "graphics/world_window.h"
 #include "platform/graph.h"
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "graphics/world_window.h"
 #include "platform/graph.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-#include "data/data_set.h"
-#include "graphics/plot_point.h"
 #include "platform/types.h"
+#include "state/data_set.h"
+#include "state/plot_point.h"
 
 void PutPixelWorld(Single x, Single y, int color);
 // Not clipped to the world.

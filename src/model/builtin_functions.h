@@ -5,7 +5,7 @@
 // (entries 8 and 15 to 17) need a positive width and a non-negative area, else fault 7.
 #pragma once
 
-#include "model/evaluator.h"
+#include "state/evaluator.h"
 
 constexpr Word kPeakParameterFault = 7;
 

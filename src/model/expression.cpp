@@ -2,7 +2,7 @@
 
 #include "model/formula_cache.h"
 #include "platform/fault.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

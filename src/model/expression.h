@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "model/evaluator.h"
 #include "model/expression_variables.h"
+#include "state/evaluator.h"
 
 struct ExpressionResult {
   Extended Value = 0;

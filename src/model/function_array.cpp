@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "graphics/plot_point.h"
-#include "model/param_table.h"
 #include "platform/fault.h"
 #include "platform/files.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/plot_point.h"
+#include "state/program_state.h"
 #include "ui/format.h"
 #include "ui/screen.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/evaluator.h"
+#include "state/evaluator.h"
 
 // The curve buffer's size: a curve takes 2 to 300 points.
 constexpr int kMaxCurvePoints = 300;

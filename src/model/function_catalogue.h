@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "model/evaluator.h"
+#include "state/evaluator.h"
 
 constexpr int kCatalogueSize = 17;
 constexpr int kHandEnteredEntry = 1;

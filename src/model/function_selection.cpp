@@ -1,9 +1,9 @@
 #include "model/function_selection.h"
 
-#include "data/data_set.h"
 #include "model/param_file.h"
-#include "model/param_table.h"
-#include "shell/program_state.h"
+#include "state/data_set.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 
 void SelectFunction(int k, bool reset) {
   ProgramState& s = State();

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "model/param_table.h"
 #include "model/param_table_text.h"
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 #include "ui/entry.h"
 #include "ui/format.h"
 #include "ui/keys.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "model/evaluator.h"
+#include "state/evaluator.h"
 
 // Asks for a name (ParFileName), confirms an overwrite and writes the table.
 void SaveParamFile();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/param_table.h"
+#include "state/param_table.h"
 
 using FileLines = std::vector<std::string>;
 

@@ -1,7 +1,7 @@
 #include "model/param_table_text.h"
 
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/format.h"
 #include "ui/screen.h"
 

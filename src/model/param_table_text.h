@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/param_table.h"
 #include "platform/files.h"
+#include "state/param_table.h"
 
 extern const char kParamHeading[];
 

@@ -6,10 +6,10 @@
 
 #include "model/function_array.h"
 #include "platform/services.h"
-#include "shell/help.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/entry.h"
 #include "ui/format.h"
+#include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/screen.h"

@@ -7,8 +7,8 @@
 #include "model/function_catalogue.h"
 #include "model/function_selection.h"
 #include "platform/services.h"
-#include "shell/help.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
+#include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 

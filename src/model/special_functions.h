@@ -4,7 +4,7 @@
 // power series of 1/Gamma(t), accurate to about 1e-10 for |t| <= 1. GammaOf is Gamma(t).
 #pragma once
 
-#include "model/evaluator.h"
+#include "state/evaluator.h"
 
 Extended PolyValue(Extended t, const ParamVector& p, int n);
 Extended RisingProduct(Extended t, int n);

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "fit/fit_result.h"
-#include "model/param_table.h"
 #include "report/report_sink.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 
 // r(i, j) of two free slots; a degenerate matrix gives a non-finite value, not a fault.
 Extended Correlation(const SlotMatrix& inverse, int i, int j);

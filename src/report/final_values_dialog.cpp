@@ -2,11 +2,11 @@
 
 #include "fit/fit_result.h"
 #include "fit/objective.h"
-#include "model/param_table.h"
 #include "platform/services.h"
 #include "report/correlation_report.h"
 #include "report/final_values_report.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "fit/fit_result.h"
-#include "model/param_table.h"
 #include "report/report_sink.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 
 // The report's lines. The screen form has an empty line after the method line and after
 // the column titles and, after a Random run, counts function calls; the file form has

@@ -1,7 +1,7 @@
 #include "report/report_sink.h"
 
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/entry.h"
 #include "ui/keys.h"
 #include "ui/screen.h"

@@ -5,9 +5,9 @@
 
 #include "platform/files.h"
 #include "platform/services.h"
-#include "shell/help.h"
 #include "shell/log_file.h"
 #include "ui/entry.h"
+#include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
 #include "ui/number_text.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 // The 16 lines of the options file for a set of options.
 std::vector<std::string> OptionsFileLines(const OptionSet& options);

@@ -4,7 +4,7 @@
 
 #include "platform/graph.h"
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 

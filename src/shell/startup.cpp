@@ -5,7 +5,6 @@
 #include "data/read_data_menu.h"
 #include "graphics/graph_mode.h"
 #include "model/function_catalogue.h"
-#include "model/param_table.h"
 #include "model/select_function_menu.h"
 #include "platform/fault.h"
 #include "platform/random.h"
@@ -13,9 +12,10 @@
 #include "shell/log_file.h"
 #include "shell/main_menu.h"
 #include "shell/options.h"
-#include "shell/program_state.h"
 #include "shell/shell_commands.h"
 #include "shell/title_screen.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 #include "ui/screen.h"
 
 template <typename Body>

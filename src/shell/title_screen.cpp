@@ -2,7 +2,7 @@
 
 #include "graphics/graph_mode.h"
 #include "platform/graph.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/keys.h"
 
 namespace {

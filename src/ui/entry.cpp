@@ -4,7 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/format.h"
 #include "ui/keys.h"
 #include "ui/number_text.h"

@@ -1,7 +1,7 @@
 #include "ui/menu.h"
 
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

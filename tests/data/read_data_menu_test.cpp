@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "data/data_set.h"
 #include "graphics/world_window.h"
-#include "model/param_table.h"
-#include "shell/help.h"
-#include "shell/program_state.h"
+#include "state/data_set.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 #include "support/test_files.h"
 #include "support/test_platform.h"
+#include "ui/help.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/data_set.h"
 #include "fit/fit_result.h"
-#include "model/param_table.h"
-#include "shell/program_state.h"
+#include "state/data_set.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 #include "support/test_platform.h"
 
 namespace fit_dialog_test {

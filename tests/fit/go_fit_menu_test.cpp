@@ -11,7 +11,7 @@
 #include "fit/fit_result.h"
 #include "fit_dialog_support.h"
 #include "platform/files.h"
-#include "shell/help.h"
+#include "ui/help.h"
 
 namespace {
 

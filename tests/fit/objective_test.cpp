@@ -6,7 +6,7 @@
 
 #include "fit/packed_problem.h"
 #include "platform/fault.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/formula_cache.h"
 #include "model/formula_parser.h"
 #include "platform/fault.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

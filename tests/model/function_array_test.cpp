@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "model/builtin_functions.h"
-#include "model/param_table.h"
 #include "model/param_test_support.h"
 #include "model/selection_test_support.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 #include "support/test_platform.h"
 #include "ui/format.h"
 #include "ui/screen.h"

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "data/data_set.h"
 #include "model/builtin_functions.h"
 #include "model/param_table_text.h"
 #include "model/param_test_support.h"
 #include "model/selection_test_support.h"
+#include "state/data_set.h"
 #include "support/test_platform.h"
 #include "ui/screen.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "model/function_catalogue.h"
-#include "model/param_table.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 
 namespace param_test {
 

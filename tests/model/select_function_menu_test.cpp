@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "data/data_set.h"
 #include "model/expression.h"
 #include "model/expression_variables.h"
 #include "model/function_selection.h"
 #include "model/param_table_text.h"
 #include "model/param_test_support.h"
 #include "model/selection_test_support.h"
-#include "shell/help.h"
+#include "state/data_set.h"
 #include "support/test_platform.h"
+#include "ui/help.h"
 #include "ui/screen.h"
 
 namespace {

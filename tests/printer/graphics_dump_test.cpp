@@ -10,7 +10,7 @@
 #include "printer/dump_decoder.h"
 #include "printer/page_dump.h"
 #include "printer/picture_page.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/test_platform.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "fit/fit_result.h"
 #include "fit/objective.h"
-#include "model/param_table.h"
-#include "shell/program_state.h"
+#include "state/param_table.h"
+#include "state/program_state.h"
 #include "support/test_platform.h"
 #include "ui/screen.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/test_platform.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/fault.h"
 #include "platform/graph.h"
 #include "platform/services.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/test_platform.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "support/test_platform.h"
 
 #include "platform/key_script.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 
 void QueueKeyboard::Type(const std::string& keys) {
   std::vector<ScriptItem> items;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fault.h"
-#include "shell/program_state.h"
+#include "state/program_state.h"
 #include "support/test_platform.h"
 #include "ui/keys.h"
 

@@ -1,0 +1,38 @@
+# Fails when a file under src/ includes a header of a higher layer, or when a folder under
+# src/ is not a layer. Run as: cmake -DSOURCE_DIR=<root> -P check_layers.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+file(GLOB _folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
+set(_faults 0)
+foreach(_folder ${_folders})
+  if(IS_DIRECTORY ${SOURCE_DIR}/src/${_folder})
+    list(FIND QUORVIX_LAYERS ${_folder} _index)
+    if(_index LESS 0)
+      message(SEND_ERROR "src/${_folder} is not a layer named in cmake/layers.cmake")
+      math(EXPR _faults "${_faults} + 1")
+    endif()
+  endif()
+endforeach()
+
+foreach(_layer ${QUORVIX_LAYERS})
+  list(FIND QUORVIX_LAYERS ${_layer} _own)
+  file(GLOB_RECURSE _files ${SOURCE_DIR}/src/${_layer}/*.h ${SOURCE_DIR}/src/${_layer}/*.cpp)
+  foreach(_file ${_files})
+    file(STRINGS ${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
+    foreach(_line ${_includes})
+      string(REGEX REPLACE "^[^\"]*\"([^/\"]+)/.*$" "\\1" _used "${_line}")
+      list(FIND QUORVIX_LAYERS ${_used} _index)
+      if(_index GREATER _own)
+        file(RELATIVE_PATH _rel ${SOURCE_DIR} ${_file})
+        message(SEND_ERROR "${_rel} (layer ${_layer}) includes a header of the higher layer "
+          "${_used}: ${_line}")
+        math(EXPR _faults "${_faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_faults GREATER 0)
+  message(FATAL_ERROR "${_faults} layer fault(s)")
+endif()
+message(STATUS "Every include stays within its layer or below")

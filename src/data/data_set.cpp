@@ -1,6 +1,0 @@
-#include "data/data_set.h"
-
-DataSet& Data() {
-  static DataSet data;
-  return data;
-}

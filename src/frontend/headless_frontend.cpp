@@ -1,0 +1,173 @@
+#include "frontend/headless_frontend.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "frontend/script_player.h"
+#include "platform/key_script.h"
+#include "platform/random.h"
+#include "platform/screen_dump.h"
+#include "platform/services.h"
+#include "platform/virtual_clock.h"
+
+namespace {
+
+// Exit status of a run whose dump cannot be written, as for errors found at start.
+constexpr int kDumpFailedStatus = 2;
+constexpr int kKeysExhaustedStatus = 3;
+
+class SilentSpeaker : public Speaker {
+ public:
+  void Sound(unsigned) override {}
+  void NoSound() override {}
+};
+
+class NoCommandShell : public CommandShell {
+ public:
+  void Run() override {}
+};
+
+struct HeadlessSession {
+  std::string dumpDir;
+  int dumps = 0;
+  std::unique_ptr<ScriptKeyboard> keyboard;
+  std::unique_ptr<ScriptClock> clock;
+  SilentSpeaker speaker;
+  NoCommandShell shell;
+
+  void Dump() {
+    std::string error;
+    if (WriteScreenDump(DumpBasePath(dumpDir, ++dumps), Sys().console, Sys().graph, error)) return;
+    std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+    Terminate(kDumpFailedStatus);
+  }
+
+  void KeysExhausted() {
+    Dump();
+    Terminate(kKeysExhaustedStatus);
+  }
+};
+
+std::unique_ptr<HeadlessSession>& Session() {
+  static std::unique_ptr<HeadlessSession> session;
+  return session;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return !in.bad();
+}
+
+bool ParseSeed(const std::string& text, std::uint64_t& seed) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  try {
+    std::size_t used = 0;
+    seed = std::stoull(text, &used);
+    return used == text.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool StartClock(const std::string& text, DateTime& start, std::string& error) {
+  if (text.empty()) {
+    start = LocalTimeNow();
+    return true;
+  }
+  if (ParseClockText(text, start)) return true;
+  error = "bad --clock \"" + text + "\": expected a valid \"YYYY-MM-DD HH:MM\"";
+  return false;
+}
+
+bool MakeDumpDir(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
+  error = "cannot create dump folder " + dir;
+  return false;
+}
+
+}  // namespace
+
+bool ParseHeadlessArguments(const std::vector<std::string>& args, HeadlessOptions& options,
+                            std::string& error) {
+  HeadlessOptions parsed;
+  bool hasKeys = false, hasDump = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--headless") continue;
+    if (option != "--keys" && option != "--dump" && option != "--clock" && option != "--seed") {
+      error = "unknown option " + option;
+      return false;
+    }
+    if (i + 1 == args.size()) {
+      error = option + " needs a value";
+      return false;
+    }
+    const std::string& value = args[++i];
+    if (option == "--keys") {
+      parsed.keysFile = value;
+      hasKeys = true;
+    } else if (option == "--dump") {
+      parsed.dumpDir = value;
+      hasDump = true;
+    } else if (option == "--clock") {
+      parsed.clock = value;
+    } else if (!ParseSeed(value, parsed.seed)) {
+      error = "bad --seed " + value + ": expected a whole number";
+      return false;
+    } else {
+      parsed.hasSeed = true;
+    }
+  }
+  if (!hasKeys || !hasDump) {
+    error = "--headless needs --keys FILE and --dump DIR";
+    return false;
+  }
+  options = parsed;
+  return true;
+}
+
+bool StartHeadless(const HeadlessOptions& options, std::string& error) {
+  std::string text;
+  if (!ReadWholeFile(options.keysFile, text)) {
+    error = "cannot read key file " + options.keysFile;
+    return false;
+  }
+  std::vector<ScriptItem> items;
+  if (!ParseKeyScript(text, items, error)) {
+    error = options.keysFile + ", " + error;
+    return false;
+  }
+  DateTime start;
+  if (!StartClock(options.clock, start, error) || !MakeDumpDir(options.dumpDir, error))
+    return false;
+
+  auto session = std::make_unique<HeadlessSession>();
+  HeadlessSession* s = session.get();
+  s->dumpDir = options.dumpDir;
+  s->keyboard = std::make_unique<ScriptKeyboard>(
+      std::move(items), [s] { s->Dump(); }, [s] { s->KeysExhausted(); });
+  s->clock = std::make_unique<ScriptClock>(start, *s->keyboard);
+  Services& sys = Sys();
+  sys.keyboard = s->keyboard.get();
+  sys.clock = s->clock.get();
+  sys.speaker = &s->speaker;
+  sys.shell = &s->shell;
+  Session() = std::move(session);  // a previous session is released only after the switch
+  if (options.hasSeed) Randomize(options.seed);
+  return true;
+}
+
+std::string DumpBasePath(const std::string& dir, int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "screen-%03d", n);
+  return (std::filesystem::path(dir) / name).string();
+}

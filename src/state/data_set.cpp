@@ -1,0 +1,6 @@
+#include "state/data_set.h"
+
+DataSet& Data() {
+  static DataSet data;
+  return data;
+}

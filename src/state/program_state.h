@@ -1,0 +1,113 @@
+// ProgramState: the one global record of everything loaded or set during a run, with
+// its defaults, and OptionSet, the user's standing options. Subsystems keep their own
+// records (data set, parameter table, catalogue, fit result, worlds) next to it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/types.h"
+#include "state/data_set.h"
+#include "state/evaluator.h"
+#include "state/plot_point.h"
+
+struct OptionSet {
+  bool ErrorsCalculation = true;
+  bool AutomaticLogging = true;
+  bool Jingle = true;
+  Integer PrinterType = 1;
+  bool OutputToScreen = true;                   // true = direct
+  bool ViewForFit = false;                      // true = graphic
+  std::string HomeDirectory = "C:\\Quorvix\\";  // max 80
+  std::string DataFileName = "example.dat";     // max 255
+  bool XErrorsUsing = false;
+  Integer MaxIterCxRand = 10;
+  Integer MaxIterCxSimp = 20;
+  Integer MaxIterCxGrad = 100;
+  Integer MaxIterRand = 100;
+  Integer MaxIterSimp = 1000;
+  Integer MaxIterGrad = 1000;
+};
+
+// Sizes of the plot buffers: curve points and additional functions.
+constexpr int kMaxCurveBuffer = 300;
+constexpr int kMoreFunctions = 3;
+
+// A rectangle in user units, in the order XLow, YLow, XHigh, YHigh.
+struct Rect4 {
+  Extended XLow = 0, YLow = 0, XHigh = 0, YHigh = 0;
+};
+
+struct ProgramState {
+  std::string Title = "Quorvix";                      // max 80
+  std::string ParFileName = "Quorvix.par";            // max 80
+  std::string LogFileName = "Quorvix.log";            // max 80
+  std::string OptionsFileName = "Quorvix.opt";        // max 80
+  std::string FunctionArrayFileName = "Quorvix.fun";  // max 255
+  bool DataLoaded = false;
+  bool FunctionSelected = false;
+  bool QuitRequested = false;
+  bool FitDone = false;
+  bool LogOpen = false;
+  std::unique_ptr<TextWriter> LogFile;
+  OptionSet Options;
+  Byte SavedCursorStart = 6, SavedCursorEnd = 7;
+
+  Byte ColorNormal = 7;
+  Byte ColorStatus = 112;
+  Byte ColorHeading = 1;
+  Byte ColorBright = 8;
+  Byte ColorBlink = 128;
+  Integer GraphColor1 = 1, GraphColor2 = 1, GraphColor3 = 1, GraphColor4 = 1, GraphColor5 = 1,
+          GraphColor6 = 1, GraphColor7 = 1;
+  std::array<Integer, 11> GraphColorTable{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // from 1
+
+  // The current function (catalogue letter index 1..17; unset until one is chosen).
+  Integer CurrentFunction = 2;
+  Evaluator CurrentEvaluator = nullptr;
+  std::string CurrentTitle;  // max 50
+  Integer CurrentRowCount = 1;
+
+  Rect4 DataExtent, DrawWindow, FitRange;
+  Integer Ndf = 1;
+
+  Integer MethodCode = 0;
+  bool FitRunning = false;
+  bool StopRequested = false;
+
+  Integer GraphDriver = 0;
+  Integer GraphMode = 0;
+
+  // Plot preparation: the X' and Y' scale formulas, the points of every curve, the data
+  // points inside the draw window and the curve in data and in plot units (from 1).
+  std::string XScaleText = "X", YScaleText = "Y";  // max 255
+  Integer CurvePoints = 60;
+  Rect4 ScaledDrawWindow, ScaledFitRange;
+  std::array<RawPoint, kMaxDataPoints + 1> DisplayPoints{};
+  Integer DisplayCount = 0;
+  std::array<PlotPoint, kMaxCurveBuffer + 1> CurveBuffer{}, ScaledCurve{};
+
+  // The data-and-fit plot's extra curves: catalogue letters drawn with the current
+  // values, and up to three letters drawn with the values of their own parameter files
+  // (slots 1..3).
+  std::string SubFunctionLetters;                                 // max 63
+  std::string MoreFunctionLetters;                                // max 3
+  std::array<std::string, kMoreFunctions + 1> MoreFunctionFiles;  // max 63 each
+  std::array<ParamVector, kMoreFunctions + 1> MoreFunctionParams{};
+
+  // The contour plot: the parameter slots on its axes and its cells per axis.
+  Byte ContourXParam = 1, ContourYParam = 2;
+  Integer ContourPoints = 16;
+
+  // The minimised-function plot: the slot on the x axis, linear or ln scale, curve points.
+  Byte PlotParameter = 1;
+  bool PlotLinearScale = true;
+  Integer PlotPointCount = 60;
+};
+
+ProgramState& State();
+
+// Writes one line to the log when it is open.
+void LogLine(const std::string& text = {});

@@ -1,0 +1,69 @@
+#include "frontend/terminal_replies.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Answers as terminals give them: xterm with sixel (-ti vt340) lists 4, kitty answers the
+// query image before its device attributes, tmux and the Linux console answer only ESC [ c.
+constexpr const char* kKittyOk = "\033_Gi=31;OK\033\\";
+
+TEST(ParseTerminalReplies, SixelIsAttributeFourOfTheDeviceAttributes) {
+  const TerminalReplies sixel = ParseTerminalReplies("\033[?63;1;2;4;6;9;15;22c");
+  EXPECT_TRUE(sixel.deviceAttributes);
+  EXPECT_TRUE(sixel.sixel);
+  const TerminalReplies tmux = ParseTerminalReplies("\033[?1;2c");
+  EXPECT_TRUE(tmux.deviceAttributes);
+  EXPECT_FALSE(tmux.sixel);
+  // The class 4 of an old terminal is no attribute.
+  EXPECT_FALSE(ParseTerminalReplies("\033[?4;2c").sixel);
+}
+
+TEST(ParseTerminalReplies, KittyAnswersTheQueryImageBeforeTheDeviceAttributes) {
+  const TerminalReplies kitty =
+      ParseTerminalReplies(std::string(kKittyOk) + "\033[6;20;10t\033[4;480;800t\033[?62;c");
+  EXPECT_TRUE(kitty.kitty);
+  EXPECT_EQ(kitty.cellWidth, 10);
+  EXPECT_EQ(kitty.cellHeight, 20);
+  EXPECT_EQ(kitty.areaWidth, 800);
+  EXPECT_EQ(kitty.areaHeight, 480);
+  EXPECT_EQ(kitty.other, "");
+  EXPECT_FALSE(ParseTerminalReplies(std::string("\033[?62;c") + kKittyOk).kitty);
+  EXPECT_FALSE(ParseTerminalReplies("\033_Gi=31;ENOTSUPPORTED:no\033\\\033[?62;c").kitty);
+}
+
+TEST(ParseTerminalReplies, KeysTypedMeanwhileAreKept) {
+  const TerminalReplies r = ParseTerminalReplies("a\033[A\033[?1;2cb");
+  EXPECT_TRUE(r.deviceAttributes);
+  EXPECT_EQ(r.other, "a\033[Ab");
+}
+
+TEST(ParseTerminalReplies, NoAnswerLeavesEverythingUnknown) {
+  const TerminalReplies r = ParseTerminalReplies("");
+  EXPECT_FALSE(r.deviceAttributes);
+  EXPECT_EQ(r.cellWidth, 0);
+  EXPECT_EQ(ChooseRendering(nullptr, r), GraphicsRendering::Blocks);
+}
+
+TEST(ChooseRendering, PrefersKittyThenSixelAndObeysTheEnvironment) {
+  TerminalReplies both;
+  both.kitty = both.sixel = true;
+  TerminalReplies sixel;
+  sixel.sixel = true;
+  EXPECT_EQ(ChooseRendering(nullptr, both), GraphicsRendering::Kitty);
+  EXPECT_EQ(ChooseRendering(nullptr, sixel), GraphicsRendering::Sixel);
+  EXPECT_EQ(ChooseRendering("blocks", both), GraphicsRendering::Blocks);
+  EXPECT_EQ(ChooseRendering("sixel", TerminalReplies{}), GraphicsRendering::Sixel);
+  EXPECT_EQ(ChooseRendering("kitty", sixel), GraphicsRendering::Kitty);
+  EXPECT_EQ(ChooseRendering("bogus", sixel), GraphicsRendering::Sixel);
+}
+
+TEST(GraphicsQueries, AskTheDeviceAttributesLast) {
+  EXPECT_EQ(GraphicsQueries(true),
+            "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[14t\033[c");
+  EXPECT_EQ(GraphicsQueries(false), "\033[16t\033[14t\033[c");
+}
+
+}  // namespace
