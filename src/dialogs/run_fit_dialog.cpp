@@ -56,13 +56,13 @@ void ShowMessage(const std::string& text) {
   AlertPause();
 }
 
-// The singular matrix note goes on row 24, where the fit view writes nothing, so the
+// A note on the curvature matrix goes on row 24, where the fit view writes nothing, so the
 // screen does not scroll; it stands there while the fit goes on to its end.
-void ShowSingularMatrix() {
+void ShowErrorNote(const char* text) {
   TextConsole& con = Con();
   con.GotoXY(1, 24);
   con.SetAttr(State().ColorNormal);
-  con.Write(kSingularMatrixText);
+  con.Write(text);
   con.ClrEol();
 }
 
@@ -84,7 +84,8 @@ void ReportErrorAnalysis(const FitRunReport& report) {
     if (report.LeftUnfinished[slot]) ShowMessage(UnfinishedErrorText(table.Name[slot], true));
     if (report.RightUnfinished[slot]) ShowMessage(UnfinishedErrorText(table.Name[slot], false));
   }
-  if (report.SingularCurvature) ShowSingularMatrix();
+  if (report.SingularCurvature) ShowErrorNote(kSingularMatrixText);
+  if (report.NoMinimum) ShowErrorNote(kNoMinimumText);
 }
 
 bool RunChosenFit() {

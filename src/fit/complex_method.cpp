@@ -11,6 +11,26 @@ struct MethodVectors {
   PackedVector x, steps, accuracies, lower, upper;
 };
 
+// Two points alike in every element, chi-square included.
+bool SamePoint(const PackedVector& a, const PackedVector& b, int m) {
+  for (int i = 1; i <= m; ++i)
+    if (!(a[i] == b[i])) return false;
+  return true;
+}
+
+// What one pass of the loop leaves: the Simplex chunk's point and spreads (all the next
+// chunk starts from) and the Gradient attempt's point.
+struct LoopEnd {
+  PackedVector simplexPoint{}, simplexSpread{}, gradientPoint{};
+  bool valid = false;
+};
+
+bool Repeats(const LoopEnd& previous, const LoopEnd& now, int m) {
+  return previous.valid && SamePoint(previous.simplexPoint, now.simplexPoint, m) &&
+         SamePoint(previous.simplexSpread, now.simplexSpread, m) &&
+         SamePoint(previous.gradientPoint, now.gradientPoint, m);
+}
+
 void Finish(const MethodVectors& set, PackedVector& x, PackedVector& accuracies) {
   x = set.x;
   accuracies = set.accuracies;
@@ -35,6 +55,7 @@ void ComplexMethod(const MethodContext& context, PackedVector& x, const PackedVe
                converged, methodHalted, stopRequested);
   b.x = a.x;
   if (stopRequested) return Finish(a, x, accuracies);
+  LoopEnd previous;
   for (;;) {
     bool simplexConverged = false;  // a chunk's own convergence does not end the chain
     converged = methodHalted = stopRequested = false;
@@ -51,5 +72,13 @@ void ComplexMethod(const MethodContext& context, PackedVector& x, const PackedVe
                    iterationCount, converged, methodHalted, stopRequested);
     x = a.x;
     if (converged || stopRequested) return Finish(a, x, accuracies);
+    // A pass that repeats the previous one exactly would repeat for ever: end the run, not
+    // converged, as a stagnating Gradient attempt does.
+    const LoopEnd now{b.x, b.accuracies, a.x, true};
+    if (Repeats(previous, now, context.PackedCount)) {
+      stopRequested = true;
+      return Finish(a, x, accuracies);
+    }
+    previous = now;
   }
 }

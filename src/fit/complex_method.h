@@ -1,6 +1,7 @@
 // The Complex method chains the other three: one Random run, then Simplex chunks each
 // followed by a Gradient attempt, until a Gradient attempt converges or stagnates or the
-// user stops (there is no overall limit). methodCode follows the running step (5, 7, 9)
+// user stops, or a Simplex chunk and Gradient attempt repeat the previous pair exactly
+// (there is no overall limit). methodCode follows the running step (5, 7, 9)
 // and keeps the last; iterationCount is reset before each step and ends with the last's.
 #pragma once
 

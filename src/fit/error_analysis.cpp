@@ -14,6 +14,25 @@ constexpr Extended kNoCurvatureError = 1e200L;
 constexpr Extended kMatrixStep = 1e-7L;
 constexpr Extended kMatrixStepFloor = 1e-20L;
 
+// A division by zero, an overflow or an invalid operation of the model or the step.
+bool IsArithmeticFault(Word code) {
+  return code == fault::kDivisionByZero || code == fault::kOverflow || code == fault::kUnderflow ||
+         code == fault::kInvalidOperation;
+}
+
+// Evaluates point; false when its evaluation faults arithmetically (point is then unchanged).
+bool TryEvaluate(const MethodContext& context, PackedVector& point) {
+  PackedVector trial = point;
+  try {
+    context.Objective(trial);
+  } catch (const RunTimeFault& f) {
+    if (!IsArithmeticFault(f.code())) throw;
+    return false;
+  }
+  point = trial;
+  return true;
+}
+
 Extended Evaluate(const MethodContext& context, PackedVector point) {
   context.Objective(point);
   return point[context.PackedCount];
@@ -29,35 +48,42 @@ Extended Moved(const MethodContext& context, const PackedVector& x, int p, Exten
 Extended ParabolicError(const MethodContext& context, const PackedVector& x, int p) {
   const int m = context.PackedCount;
   const Extended d = std::fabs(x[p]) >= kRelative ? kRelative * x[p] : kAbsoluteProbe;
-  const Extended fPlus = Moved(context, x, p, d);
-  const Extended fMinus = Moved(context, x, p, -d);
+  PackedVector plus = x, minus = x;
+  plus[p] = x[p] + d;
+  minus[p] = x[p] - d;
+  if (!TryEvaluate(context, plus) || !TryEvaluate(context, minus)) return kNoCurvatureError;
+  const Extended fPlus = plus[m], fMinus = minus[m];
   const Extended curvature = (fMinus + fPlus - 2 * x[m]) / (d * d);
   if (std::fabs(curvature) < kCurvatureFloor) return kNoCurvatureError;
   return std::sqrt(std::fabs(2 / curvature));
 }
 
 // Secant search along element p from start towards chi-square = target, with a fixed
-// probe offset. Returns the crossing's value; finished tells whether it met tol.
+// probe offset. Returns the crossing's value; finished tells whether it met tol. A step
+// that would divide by zero (equal chi-squares at the two points) or an evaluation that
+// faults ends the search unfinished with the last estimate, as the step limit does.
 Extended SecantSearch(const MethodContext& context, const PackedVector& x, int p, Extended start,
                       Extended probe, Extended target, Extended tol, bool& finished) {
   const int m = context.PackedCount;
+  finished = false;
   PackedVector point = x;
   point[p] = start;
-  context.Objective(point);
+  if (!TryEvaluate(context, point)) return start;
   for (int step = 1; step <= kMaxSecantSteps; ++step) {
     PackedVector upper = point;
     upper[p] = point[p] + probe;
-    context.Objective(upper);
+    if (!TryEvaluate(context, upper)) break;
     const Extended rise = upper[m] - point[m];
-    if (rise == 0) RaiseFault(fault::kDivisionByZero);
-    point[p] = CheckedValue(point[p] - probe * (point[m] - target) / rise);
-    context.Objective(point);
+    if (rise == 0) break;
+    PackedVector next = point;
+    next[p] = point[p] - probe * (point[m] - target) / rise;
+    if (!std::isfinite(next[p]) || !TryEvaluate(context, next)) break;
+    point = next;
     if (std::fabs(target - point[m]) < tol) {
       finished = true;
-      return point[p];
+      break;
     }
   }
-  finished = false;
   return point[p];
 }
 
@@ -131,8 +157,12 @@ CurvatureResult CurvatureErrors(const MethodContext& context, const PackedVector
     return result;
   }
   for (int p = 1; p <= n; ++p) {
-    if (result.Inverse[p][p] < 0) RaiseFault(fault::kInvalidOperation);
-    result.MaxError[p] = CheckedValue(2 * std::sqrt(result.Inverse[p][p]));
+    if (result.Inverse[p][p] < 0) {
+      result.NotMinimum = true;
+      return result;
+    }
   }
+  for (int p = 1; p <= n; ++p)
+    result.MaxError[p] = CheckedValue(2 * std::sqrt(result.Inverse[p][p]));
   return result;
 }

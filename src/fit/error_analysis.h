@@ -2,7 +2,7 @@
 // (element m its chi-square). Left and right errors: how far each parameter can move down
 // and up, the others held, before chi-square rises by 1 (secant searches, at most
 // kMaxSecantSteps each). Maximal errors: 2 * sqrt of the diagonal of the inverse of the
-// curvature matrix; a negative diagonal is run-time fault 207.
+// curvature matrix; a negative diagonal leaves them uncomputed.
 #pragma once
 
 #include "fit/gauss_jordan.h"
@@ -19,12 +19,15 @@ struct LeftRightErrors {
 };
 
 // chiAccuracy is the chi-square row's accuracy as stored (negative: relative to the
-// target chi-square). Equal chi-squares at the secant's two points are fault 200.
+// target chi-square). A side ends unfinished, its last estimate kept, after
+// kMaxSecantSteps, at equal chi-squares of the secant's two points (the step would divide
+// by zero) or when an evaluation faults arithmetically; other faults propagate.
 LeftRightErrors FindLeftRightErrors(const MethodContext& context, const PackedVector& best,
                                     Extended chiAccuracy);
 
 struct CurvatureResult {
   bool Singular = false;    // the matrix could not be inverted; nothing below is valid
+  bool NotMinimum = false;  // a negative diagonal of the inverse; nothing below is valid
   PackedVector MaxError{};  // elements 1..n
   SlotMatrix Inverse{};     // by packed index, 1..n
 };

@@ -78,8 +78,9 @@ struct Descent {
     for (int i = 1; i <= n; ++i) d[i] /= dNorm;
     const Extended zNorm = Norm(z);
     const Extended h = zNorm > kTiny ? kRelativeStep * zNorm : kTiny;
+    const PackedVector start = z;
     bool first = true;
-    for (;;) {
+    for (int pass = 1;; ++pass) {
       const Extended f0 = z[m];
       PackedVector a = z, b = z;
       for (int i = 1; i <= n; ++i) {
@@ -104,6 +105,10 @@ struct Descent {
       for (int i = 1; i <= n; ++i) z[i] = z[i] - (g / c) * d[i];
       EvalScaled(z);
       if (KeyWaiting(context) || WithinTolerance(z[m] - f0, f0)) return;
+      if (pass == kMaxLinePasses) {
+        z = start;
+        return;
+      }
     }
   }
 

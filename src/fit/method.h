@@ -37,11 +37,16 @@ using MinimizeMethod = void (*)(const MethodContext& context, PackedVector& x,
                                 Integer& iterationCount, bool& converged, bool& methodHalted,
                                 bool& stopRequested);
 
+constexpr int kMaxIterationNumber = 32767;
+
 // The context's services with their defaults filled in.
 void ReportProgress(const MethodContext& context, int iteration, const PackedVector& actual,
                     const PackedVector& best, bool& stopRequested);
 bool KeyWaiting(const MethodContext& context);
 Extended DrawUniform(const MethodContext& context);
 
-// An iteration number as the 16-bit counters of the methods hold it.
-inline Integer IterationNumber(int value) { return static_cast<Integer>(value); }
+// An iteration number as the 16-bit counters of the methods hold it: a count beyond their
+// range stays at 32767 rather than wrapping into negative numbers.
+inline Integer IterationNumber(int value) {
+  return static_cast<Integer>(value > kMaxIterationNumber ? kMaxIterationNumber : value);
+}

@@ -61,10 +61,20 @@ void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem&
          limit, result.IterationCount, result.Converged, result.MethodHalted, state.StopRequested);
 }
 
+// A converged fit's report shows the left and right columns: an earlier fit's never stand
+// there, also when a fault ends the analysis. The maximal errors show only while
+// ErrorsComputed is set.
+void ClearSideErrors(const PackMap& map, ParamTable& table) {
+  const PackedVector none{};
+  UnpackFree(map, none, table.LeftError);
+  UnpackFree(map, none, table.RightError);
+}
+
 // Left and right errors always; maximal errors and the inverse curvature when asked for.
 void AnalyseErrors(bool curvature, ParamTable& table, Integer rowCount,
                    const MethodContext& context, FitResult& result, FitRunReport& report) {
   const PackMap& map = result.Packing;
+  ClearSideErrors(map, table);
   const PackedVector best = PackFree(map, table.Value);
   const LeftRightErrors sides = FindLeftRightErrors(context, best, table.Accuracy[rowCount]);
   UnpackFree(map, sides.Left, table.LeftError);
@@ -76,7 +86,8 @@ void AnalyseErrors(bool curvature, ParamTable& table, Integer rowCount,
   if (!curvature) return;
   const CurvatureResult matrix = CurvatureErrors(context, best);
   report.SingularCurvature = matrix.Singular;
-  if (matrix.Singular) return;
+  report.NoMinimum = matrix.NotMinimum;
+  if (matrix.Singular || matrix.NotMinimum) return;
   UnpackFree(map, matrix.MaxError, table.MaxError);
   for (int a = 1; a <= map.FreeCount; ++a)
     for (int b = 1; b <= map.FreeCount; ++b)

@@ -32,6 +32,7 @@ struct FitRunReport {
   // By slot: a left or right error search that gave up; that error is its last estimate.
   std::array<bool, kParamSlots + 1> LeftUnfinished{}, RightUnfinished{};
   bool SingularCurvature = false;  // ErrorsComputed stays false
+  bool NoMinimum = false;          // a negative diagonal of the inverse: likewise
 };
 
 // Reads state.MethodCode (1, 5, 7, 9), CurrentRowCount and Options; writes Ndf (from the
@@ -44,4 +45,6 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
 // The message of a refusal; empty for Ran and Abandoned.
 std::string FitOutcomeText(FitOutcome outcome);
 
+inline constexpr const char* kNoMinimumText =
+    "Curvature matrix not positive - maximal errors not calculated";
 inline constexpr const char* kErrorsCalculatedText = " Errors will be calculated ... ";

@@ -101,6 +101,11 @@ void SimplexMethod(const MethodContext& context, PackedVector& x, const PackedVe
                    Integer limit, Integer& iterationCount, bool& converged, bool& methodHalted,
                    bool& stopRequested) {
   stopRequested = converged = methodHalted = false;
+  if (limit < 1) {  // no iteration: the start point, evaluated, as at the limit
+    context.Objective(x);
+    methodHalted = true;
+    return;
+  }
   Simplex s{context, lower, upper, context.FreeCount, context.PackedCount};
   s.Start(x, steps);
   PackedVector trial = x, spread = accuracies;

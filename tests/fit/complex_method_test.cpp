@@ -152,4 +152,24 @@ TEST(ComplexMethod, EachSimplexChunkGoesOnFromThePreviousChunkNotFromTheGradient
   EXPECT_NE(firstGradient.best[1], gradientStart[1]);  // the Gradient step did move
 }
 
+// Flat chi-square, a step of 0 and one Gradient iteration per attempt: the attempt neither
+// converges nor stagnates, and every Simplex chunk stays at the same point, so
+// the second pass repeats the first exactly and the run ends there, not converged. Should it
+// go on, a stop after 1000 reports ends it.
+TEST(ComplexMethod, APassThatRepeatsThePreviousOneExactlyEndsTheRun) {
+  ComplexRun run;
+  run.steps = Packed({0});  // the simplex is a single point
+  run.accuracies = Packed({1e6L, 0});
+  run.gradientLimit = 1;
+  run.stopWhen = [&run](Integer, int) { return run.reports.size() > 1000; };
+  PackedVector x = Packed({1});
+  run.Run(
+      1, [](const PackedVector&) { return 2.0L; }, x);
+  EXPECT_TRUE(run.stop);
+  EXPECT_FALSE(run.converged);
+  EXPECT_EQ(run.methodCode, kMethodGradient);
+  EXPECT_EQ(run.ReportsOf(kMethodGradient), 2);  // two passes: the second repeats the first
+  EXPECT_EQ(x[1], 1);
+}
+
 }  // namespace

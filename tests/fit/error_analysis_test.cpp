@@ -124,13 +124,48 @@ TEST(FindLeftRightErrors, ASideThatNeverMeetsTheToleranceIsReportedAfterTheStepL
   EXPECT_EQ(log.Count(), 2 + 2 * (1 + 2 * kMaxSecantSteps));
 }
 
-TEST(FindLeftRightErrors, AParameterWithoutInfluenceIsADivisionByZeroFault) {
+// Chi-square is the same everywhere: each side's first secant step would divide by zero,
+// so each search ends unfinished at its start, 1e200 away.
+TEST(FindLeftRightErrors, AParameterWithoutInfluenceEndsEachSearchUnfinishedAtItsStart) {
   EvaluationLog log;
   const MethodContext context =
       Context(1, Logged(log, 2, [](const PackedVector&) { return 4.0L; }));
-  EXPECT_EQ(FaultCode([&] { FindLeftRightErrors(context, AtMinimum({2}, 4), 0); }),
-            fault::kDivisionByZero);
+  LeftRightErrors errors;
+  ASSERT_EQ(FaultCode([&] { errors = FindLeftRightErrors(context, AtMinimum({2}, 4), 0); }), 0);
   EXPECT_EQ(log.points[2][1], 2 - 1e200L);  // the search starts 1e200 away
+  EXPECT_EQ(errors.Left[1], 1e200L);
+  EXPECT_EQ(errors.Right[1], 1e200L);
+  EXPECT_TRUE(errors.LeftUnfinished[1]);
+  EXPECT_TRUE(errors.RightUnfinished[1]);
+  EXPECT_EQ(log.Count(), 2 + 2 * 2);  // estimate, then a start and one probe per side
+}
+
+// The model faults below p = 1.7 (a logarithm of a negative number, say): the left search
+// starts at 1.5, cannot be evaluated there, and keeps that start as its estimate; the
+// right one is unaffected. A break is no arithmetic fault and still ends the analysis.
+TEST(FindLeftRightErrors, AnEvaluationFaultEndsOnlyItsOwnSideWithTheLastEstimate) {
+  const Word codes[] = {fault::kDivisionByZero, fault::kOverflow, fault::kInvalidOperation};
+  for (const Word code : codes) {
+    const auto f = [code](const PackedVector& p) {
+      if (p[1] < 1.7L) RaiseFault(code);
+      const Extended d = (p[1] - 2) / 0.5L;
+      return 3 + d * d;
+    };
+    EvaluationLog log;
+    const MethodContext context = Context(1, Logged(log, 2, f));
+    LeftRightErrors errors;
+    ASSERT_EQ(FaultCode([&] { errors = FindLeftRightErrors(context, AtMinimum({2}, 3), 0); }), 0)
+        << code;
+    EXPECT_TRUE(errors.LeftUnfinished[1]);
+    EXPECT_NEAR(errors.Left[1], 0.5L, kErrorTolerance);
+    EXPECT_FALSE(errors.RightUnfinished[1]);
+    EXPECT_NEAR(errors.Right[1], 0.5L, kErrorTolerance);
+  }
+  const MethodContext breaking = Context(1, [](PackedVector& p) {
+    if (p[1] < 1.7L) RaiseFault(fault::kBreak);
+    p[2] = 3 + 4 * (p[1] - 2) * (p[1] - 2);
+  });
+  EXPECT_EQ(FaultCode([&] { FindLeftRightErrors(breaking, AtMinimum({2}, 3), 0); }), fault::kBreak);
 }
 
 TEST(CurvatureErrors, TheMaximalErrorOfAParameterWithInverseDiagonalQuarterIsOne) {
@@ -178,12 +213,16 @@ TEST(CurvatureErrors, ASingularMatrixIsReported) {
   EXPECT_TRUE(CurvatureErrors(context, AtMinimum({1, 2}, 5)).Singular);
 }
 
-TEST(CurvatureErrors, ANegativeDiagonalOfTheInverseIsAnInvalidOperationFault) {
+// A maximum instead of a minimum: the inverse's diagonal is -0.5, which has no square root.
+TEST(CurvatureErrors, ANegativeDiagonalOfTheInverseLeavesTheMaximalErrorsUncomputed) {
   EvaluationLog log;
   const MethodContext context =
       Context(1, Logged(log, 2, [](const PackedVector& p) { return -(p[1] - 1) * (p[1] - 1); }));
-  EXPECT_EQ(FaultCode([&] { CurvatureErrors(context, AtMinimum({1}, 0)); }),
-            fault::kInvalidOperation);
+  CurvatureResult result;
+  ASSERT_EQ(FaultCode([&] { result = CurvatureErrors(context, AtMinimum({1}, 0)); }), 0);
+  EXPECT_TRUE(result.NotMinimum);
+  EXPECT_FALSE(result.Singular);
+  EXPECT_EQ(result.MaxError[1], 0);
 }
 
 }  // namespace

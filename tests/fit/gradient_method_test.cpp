@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "fit_test_support.h"
 
 namespace {
@@ -136,6 +138,45 @@ TEST(GradientMethod, AStopFromTheProgressCallbackEndsTheRun) {
   EXPECT_TRUE(run.stop);
   EXPECT_EQ(run.iterations, 1);
   EXPECT_EQ(x, run.progress.reports[0].best);
+}
+
+// With a chi-square accuracy of 0 a flat chi-square never accepts a step (a step must go
+// strictly downhill): each line search gives up after kMaxLinePasses passes at its start,
+// and after more than 10 such iterations the run ends by stagnation. Should the bound be
+// missing, the objective gives up after a million evaluations instead of hanging.
+TEST(GradientMethod, ALineSearchThatNeverAcceptsAStepEndsAtItsPassBound) {
+  GradientRun run;
+  PackedVector x = Packed({1});
+  run.Run(
+      1,
+      [&run](const PackedVector&) {
+        if (run.log.Count() > 1000000) throw std::runtime_error("the line search never ends");
+        return 2.0L;
+      },
+      x, Packed({1e-4L, 0}), 1000);
+  EXPECT_TRUE(run.stop);
+  EXPECT_FALSE(run.converged);
+  EXPECT_FALSE(run.halted);
+  EXPECT_EQ(run.iterations, kStagnationLimit + 1);
+  EXPECT_EQ(run.progress.reports.size(), static_cast<std::size_t>(kStagnationLimit + 1));
+  // The start, then per iteration one gradient probe and three evaluations per pass.
+  EXPECT_EQ(run.log.Count(), 1 + (kStagnationLimit + 1) * (1 + 3 * kMaxLinePasses));
+  EXPECT_EQ(x[1], 1);
+}
+
+// The 16-bit iteration number stops at 32767 instead of wrapping to -32768.
+TEST(GradientMethod, IterationNumbersStayAt32767BeyondTheirRange) {
+  GradientRun run;
+  run.keyWaiting = true;
+  run.iterations = 32760;
+  PackedVector x = Packed({1});
+  run.Run(1, kFlat, x, Packed({1e-4L, 0}), 100);
+  ASSERT_EQ(run.progress.reports.size(), static_cast<std::size_t>(kStagnationLimit + 1));
+  EXPECT_EQ(run.progress.reports[6].iteration, 32767);
+  for (const Report& r : run.progress.reports) EXPECT_GT(r.iteration, 32760);
+  EXPECT_EQ(run.iterations, 32767);
+  EXPECT_EQ(IterationNumber(40000), 32767);
+  EXPECT_EQ(IterationNumber(12), 12);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST(SimplexMethod, ConvergesOnABowlAndLeavesTheFinalSpreadInTheAccuracies) {
   PackedVector x = Packed({3, 4});
   const PackedVector tolerances = Packed({1e-4L, 1e-4L, 1e-6L});
   const PackedVector spread =
-      run.Run(2, Bowl({1, -2}, {1, 2}, 5), x, Packed({1, 1}), tolerances, 0);  // no limit
+      run.Run(2, Bowl({1, -2}, {1, 2}, 5), x, Packed({1, 1}), tolerances, 32767);
   EXPECT_TRUE(run.converged);
   EXPECT_FALSE(run.halted);
   EXPECT_NEAR(x[1], 1, 1e-3L);
@@ -202,6 +202,25 @@ TEST(SimplexMethod, AnAccuracyOfZeroPassesOnlyWhenAllVerticesAgreeExactly) {
       1, [](const PackedVector&) { return 2.0L; }, x, Packed({1}), Packed({kExact, 1e6L}), 50);
   EXPECT_FALSE(spreadOut.converged);
   EXPECT_TRUE(spreadOut.halted);
+}
+
+// A limit below 1 runs no iteration (as the Gradient method's): the start point comes back
+// evaluated, with no report. Should the limit be ignored, a stop at the first report ends it.
+TEST(SimplexMethod, ALimitBelowOneRunsNoIteration) {
+  for (const Integer limit : {Integer{0}, Integer{-5}}) {
+    SimplexRun run;
+    run.progress.stopAt = 1;
+    PackedVector x = Packed({3, 4});
+    const PackedVector tolerances = Packed({1e-4L, 1e-4L, 1e-6L});
+    const PackedVector out = run.Run(2, Bowl({0, 0}, {1, 1}), x, Packed({1, 1}), tolerances, limit);
+    EXPECT_TRUE(run.progress.reports.empty()) << limit;
+    EXPECT_EQ(run.iterations, 0);
+    EXPECT_TRUE(run.halted);
+    EXPECT_FALSE(run.converged);
+    EXPECT_FALSE(run.stop);
+    EXPECT_EQ(x, Packed({3, 4, 25}));
+    EXPECT_EQ(out, tolerances);
+  }
 }
 
 }  // namespace
