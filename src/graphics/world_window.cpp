@@ -31,6 +31,12 @@ WorldWindow& WorldWindows() {
   return state;
 }
 
+std::string EmptyWorldText(const WorldRect& world) {
+  if (world.X1 == world.X2) return " Xmin=Xmax !!! ";
+  if (world.Y1 == world.Y2) return " Ymin=Ymax !!! ";
+  return {};
+}
+
 void DefineWorld(int i, Single x1, Single y1, Single x2, Single y2) {
   WorldWindow& w = WorldWindows();
   if (i < 1 || i > kMaxWorldsGlb) WorldWindowError("MaxWorldsGlb=" + std::to_string(kMaxWorldsGlb));
@@ -61,8 +67,8 @@ void DefineWindow(int i, int x1, int y1, int x2, int y2) {
 void SelectWindow(int i) {
   WorldWindow& w = WorldWindows();
   if (i < 1 || i > w.highestWindow) WorldWindowError("SelectWindow error !!!\n");
-  if (w.world.X1 == w.world.X2) WorldWindowError(" Xmin=Xmax !!!\n");
-  if (w.world.Y1 == w.world.Y2) WorldWindowError(" Ymin=Ymax !!!\n");
+  if (const std::string empty = EmptyWorldText(w.world); !empty.empty())
+    WorldWindowError(empty.substr(0, empty.size() - 1) + "\n");
   w.currentWindow = i;
   w.window = w.windows[i];
   const WindowRect& p = w.window;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/types.h"
 
@@ -32,6 +33,11 @@ struct WorldWindow {
 
 // The one world/window state of the program.
 WorldWindow& WorldWindows();
+
+// The message of a world that cannot be mapped onto a window (" Xmin=Xmax !!! " or
+// " Ymin=Ymax !!! "), empty for one that can. Plots test their worlds with it first, so
+// that such a plot is refused in its dialogue instead of stopping the program.
+std::string EmptyWorldText(const WorldRect& world);
 
 void DefineWorld(int i, Single x1, Single y1, Single x2, Single y2);
 // Copies world i into the current world; the transform follows at the next SelectWindow.

@@ -10,6 +10,7 @@
 #include "graphics/world_window.h"
 #include "platform/graph.h"
 #include "platform/services.h"
+#include "plots/plot_world.h"
 #include "printer/graphics_dump.h"
 #include "state/program_state.h"
 #include "ui/format.h"
@@ -113,10 +114,15 @@ std::string ContourCaption(const std::string& yName, const std::string& xName, E
          TrimBlanks(FormatReal(step));
 }
 
-void DrawContourPlot(const ContourView& view) {
+bool DrawContourPlot(const ContourView& view) {
   ProgramState& s = State();
   const ParamTable& t = Params();
   const int n = s.ContourPoints, x = s.ContourXParam, y = s.ContourYParam;
+  if (RefuseEmptyWorld({static_cast<Single>(view.LowEdge[x]), static_cast<Single>(view.LowEdge[y]),
+                        static_cast<Single>(view.HighEdge[x]),
+                        static_cast<Single>(view.HighEdge[y])})) {
+    return false;
+  }
   ShowStatus(" PLEASE wait... ");
   Con().SetAttr(s.ColorStatus);
   Extended first = view.FirstContour, highest = view.HighestContour, step = view.ContourStep;
@@ -140,7 +146,8 @@ void DrawContourPlot(const ContourView& view) {
   SoundSignal(3);
   if (s.FitRunning) {
     g.SetColor(s.GraphColor2);
-    return;
+    return true;
   }
   WaitForPlotKeys();
+  return true;
 }

@@ -34,5 +34,6 @@ std::string ContourCaption(const std::string& yName, const std::string& xName, E
 
 // Computes the grid of State().ContourPoints cells per axis and draws the plot with the
 // best-value mark. With State().FitRunning it returns in graphics mode with GraphColor2
-// set; otherwise it handles "*" and Esc and returns in text mode.
-void DrawContourPlot(const ContourView& view);
+// set; otherwise it handles "*" and Esc and returns in text mode. Equal edges (as 32-bit
+// reals) are refused with an alert in text mode: false, and nothing is drawn.
+bool DrawContourPlot(const ContourView& view);

@@ -123,6 +123,9 @@ void EnterParam(Item item) {
   if (number >= 1 && number < s.CurrentRowCount) {
     (isX ? s.ContourXParam : s.ContourYParam) = static_cast<Byte>(number);
     WriteValue(item);
+    // The edge rows below show the edges of the parameter the plot will now use.
+    WriteValue(static_cast<Item>(static_cast<int>(item) + 1));
+    WriteValue(static_cast<Item>(static_cast<int>(item) + 2));
   } else {
     ShowAlert(" Parameter number to big ! ");
     AlertPause();
@@ -175,7 +178,7 @@ void KeepParamsInTable() {
 bool Act(Item item) {
   switch (item) {
     case Item::Draw:
-      DrawContourPlot(view);
+      if (!DrawContourPlot(view)) return true;
       HideCursor();
       if (State().FitRunning) return false;
       DrawMenuScreen();

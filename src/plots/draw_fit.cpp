@@ -11,6 +11,7 @@
 #include "model/param_file.h"
 #include "platform/graph.h"
 #include "plots/plot_data.h"
+#include "plots/plot_world.h"
 #include "printer/graphics_dump.h"
 #include "state/param_table.h"
 #include "state/program_state.h"
@@ -179,6 +180,11 @@ bool ScalesNamed() {
 void DrawFit() {
   SelectDisplayPoints();
   ScaleDisplayData();
+  const Rect4& w = State().ScaledDrawWindow;
+  if (RefuseEmptyWorld({static_cast<Single>(w.XLow), static_cast<Single>(w.YLow),
+                        static_cast<Single>(w.XHigh), static_cast<Single>(w.YHigh)})) {
+    return;
+  }
   SoundSignal(0);
   DrawDataAndFit();
   const CurrentFunctionGuard guard;

@@ -6,5 +6,8 @@
 #include "graphics/world_window.h"
 
 WorldRect NonEmptyWorld(const WorldRect& world);
+// The world of user-set edges: true, with the world layer's message as an alert in the
+// dialogue, when it is empty and the plot must not be drawn.
+bool RefuseEmptyWorld(const WorldRect& world);
 // Defines world i from the rectangle, widened as above, and selects it.
 void DefineNonEmptyWorld(int i, const WorldRect& world);

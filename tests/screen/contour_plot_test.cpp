@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "refused_plot.h"
 #include "support/png_reader.h"
 #include "support/screen_run.h"
 
@@ -95,6 +96,27 @@ TEST(ContourPlotScreen, AGraphicFitOpensTheContourDialogueAsItsView) {
   EXPECT_NE(value(10).find(" 1.000E-0006 "), std::string::npos) << value(10);
   EXPECT_NE(value(11).find(" 3.500000 "), std::string::npos) << value(11);
   EXPECT_TRUE(run.screens[1].Shows("Simplex minimization converged after "));
+}
+
+// Equal edges give the plot an empty world: it is refused in the dialogue, nothing lost.
+TEST(ContourPlotScreen, EqualEdgesAreRefusedInTheDialogue) {
+  ExpectEqualEdgesRefused(kAfterFit, " CONTOUR PLOT ");
+}
+
+// After the X variable changes to sigma, the left and right edge rows show sigma's edges,
+// which the Y variable's bottom and top rows showed before.
+TEST(ContourPlotScreen, TheEdgeRowsFollowTheChosenVariable) {
+  const ScreenRun run = RunQuorvix(kAfterFit + "<Dump>X2<Enter><Dump>Y1<Enter><Dump><Esc>Qy");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  ASSERT_EQ(run.screens.size(), 3u);
+  const auto value = [](const DumpedScreen& s, int row) { return s.Row(row).substr(43, 20); };
+  const DumpedScreen &before = run.screens[0], &x2 = run.screens[1], &y1 = run.screens[2];
+  ASSERT_NE(value(before, 7), value(before, 10));
+  EXPECT_TRUE(x2.Shows("X variable         2: sigma"));
+  EXPECT_EQ(value(x2, 7), value(before, 10));  // left edge = sigma's bottom edge
+  EXPECT_EQ(value(x2, 8), value(before, 11));
+  EXPECT_EQ(value(y1, 10), value(before, 7));  // bottom edge = m's left edge
+  EXPECT_EQ(value(y1, 11), value(before, 8));
 }
 
 }  // namespace

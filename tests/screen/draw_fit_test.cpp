@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "refused_plot.h"
 #include "support/png_reader.h"
 #include "support/screen_run.h"
 
@@ -71,6 +72,11 @@ TEST(DrawFitScreen, SubFunctionsAreDrawnInTheNextTableColours) {
   EXPECT_GT(page.Count(58, 15, 636, 455, kRed), 100);
   EXPECT_GT(page.Count(58, 15, 636, 455, kLightGreen), 100);  // the fit comes first
   EXPECT_TRUE(run.screens[1].Shows("AB  "));
+}
+
+// Equal edges give the plot an empty world: it is refused in the dialogue, nothing lost.
+TEST(DrawFitScreen, AnEmptyWorldIsRefusedInTheDialogue) {
+  ExpectEqualEdgesRefused(kFittedGauss + "F", " DRAW FIT ");
 }
 
 }  // namespace
