@@ -72,9 +72,12 @@ char CharAt(const std::string& line, std::size_t column) {
 
 std::string From30(const std::string& line) { return line.size() >= 30 ? line.substr(29) : ""; }
 
+constexpr long long kMaxLimit = 32767;
+
 Integer LimitValue(const std::string& line) {
   const long long value = IntegerOrZero(From30(line));
-  return static_cast<Integer>(value < 0 ? 0 : value);
+  if (value < 0) return 0;
+  return static_cast<Integer>(value > kMaxLimit ? kMaxLimit : value);  // a 16-bit limit
 }
 
 void DrawOptionsScreen() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -68,6 +69,27 @@ TEST(GaussJordanInvert, ReportsASingularMatrix) {
     SlotMatrix a = FromRows(rows);
     EXPECT_FALSE(GaussJordanInvert(a, static_cast<int>(rows.size())));
   }
+}
+
+// Among candidates of equal size the last one found is the pivot. With entries all of size
+// 1 or 3 the order of pivots decides the rounding: the exact inverse is
+// [[1/4, 0, 1/4], [0, -1/2, 1/2], [1/4, -1/2, 5/12]], and with the last candidate winning
+// every entry but 5/12 comes out exact, (2, 1) as -0. The first candidate winning gives
+// -2^-66 at (2, 1) and 1/4 - 2^-66 at (3, 1) instead.
+TEST(GaussJordanInvert, AmongEqualCandidatesTheLastFoundIsThePivot) {
+  SlotMatrix a = FromRows({{1, -3, 3}, {3, 1, -3}, {3, 3, -3}});
+  ASSERT_TRUE(GaussJordanInvert(a, 3));
+  const Extended expected[3][3] = {
+      {0x8p-5L, 0, 0x8p-5L},
+      {-0.0L, -0x8p-4L, 0x8p-4L},
+      {0x8p-5L, -0x8p-4L, 0xd.555555555555555p-5L},
+  };
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(a[i + 1][j + 1], expected[i][j]) << i + 1 << "," << j + 1;
+      EXPECT_EQ(std::signbit(a[i + 1][j + 1]), std::signbit(expected[i][j]))
+          << i + 1 << "," << j + 1;
+    }
 }
 
 }  // namespace

@@ -77,4 +77,45 @@ TEST(OptionsMenu, ScreenShowsLabelsAndValues) {
   EXPECT_FALSE(State().Options.Jingle);
 }
 
+// Jingle is on exactly when character 30 of line 4 is "y": a file can turn it on.
+TEST(OptionsFile, JingleFollowsCharacter30OfItsLine) {
+  struct Case {
+    const char* line;
+    bool on;
+  };
+  const Case cases[] = {
+      {"Jingle                       yes", true},
+      {"Jingle                       y", true},      // only character 30 counts
+      {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxyno", true},    // whatever the label and what follows
+      {"Jingle                        yes", false},  // one column late
+      {"Jingle                      yes", false},    // one column early: character 30 is "e"
+      {"Jingle                       Yes", false},   // upper case is not "y"
+      {"Jingle                       no ", false},
+  };
+  for (const Case& c : cases) {
+    OptionSet o;
+    o.Jingle = !c.on;
+    std::vector<std::string> lines = OptionsFileLines(o);
+    lines[3] = c.line;
+    ApplyOptionsFileLines(lines, o);
+    EXPECT_EQ(o.Jingle, c.on) << c.line;
+  }
+}
+
+// An iteration limit beyond the 16-bit range (a hand-edited file) is read as 32767, so it
+// is written back in its 5 columns, never wrapped to a negative limit.
+TEST(OptionsFile, IterationLimitsAbove32767AreReadAs32767) {
+  OptionSet o;
+  std::vector<std::string> lines = OptionsFileLines(o);
+  lines[10] = "MaxIterCxRand                40000";
+  lines[15] = "MaxIterGrad                  100000";
+  lines[12] = "MaxIterCxGrad                32767";
+  ApplyOptionsFileLines(lines, o);
+  EXPECT_EQ(o.MaxIterCxRand, 32767);
+  EXPECT_EQ(o.MaxIterGrad, 32767);
+  EXPECT_EQ(o.MaxIterCxGrad, 32767);
+  EXPECT_EQ(OptionsFileLines(o)[10], "MaxIterCxRand                32767");
+  EXPECT_EQ(OptionsFileLines(o)[15], "MaxIterGrad                  32767");
+}
+
 }  // namespace

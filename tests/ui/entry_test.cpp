@@ -17,6 +17,16 @@ struct EditCase {
   Integer statusAfter;
 };
 
+void ExpectEdit(const EditCase& c) {
+  TestPlatform p;
+  p.keyboard.Type(c.keys);
+  std::string text = c.start;
+  Integer status = c.status;
+  EditLine(text, 1, 24, c.maxLength, status, c.upper);
+  EXPECT_EQ(text, c.result) << c.start << " / " << c.keys;
+  EXPECT_EQ(status, c.statusAfter) << c.start << " / " << c.keys;
+}
+
 TEST(EditLine, EditsByTheRules) {
   const EditCase cases[] = {
       {"abc", 10, 1, false, "X<Enter>", "Xabc", 1},
@@ -35,15 +45,7 @@ TEST(EditLine, EditsByTheRules) {
       // Typed characters above 127 are ignored, not taken for the arrow keys' codes.
       {"abc", 10, 1, false, "<End>╦X<Enter>", "abcX", 1},
   };
-  for (const auto& c : cases) {
-    TestPlatform p;
-    p.keyboard.Type(c.keys);
-    std::string text = c.start;
-    Integer status = c.status;
-    EditLine(text, 1, 24, c.maxLength, status, c.upper);
-    EXPECT_EQ(text, c.result) << c.start << " / " << c.keys;
-    EXPECT_EQ(status, c.statusAfter) << c.start << " / " << c.keys;
-  }
+  for (const auto& c : cases) ExpectEdit(c);
 }
 
 TEST(EditLine, ShowsTheFieldInItsColourAndHidesTheCursorAfter) {
@@ -162,6 +164,26 @@ TEST(CanCreateFile, LeavesAnExistingFileUnchanged) {
   TextReader r(path);
   EXPECT_EQ(r.ReadLine(), "keep");
   EXPECT_FALSE(CanCreateFile("/nonexistent-dir/x.log"));
+}
+
+// The character that fills the field leaves the cursor where it was typed (on the last
+// character at the end), so the Backspace after it deletes the character before that one;
+// in a field with room the cursor moves on and Backspace takes back what was typed.
+TEST(EditLine, TheCharacterThatFillsTheFieldLeavesTheCursorInPlace) {
+  const EditCase cases[] = {
+      {"ab", 3, 1, false, "<End>c<Backspace><Enter>", "ac", 1},
+      {"ab", 4, 1, false, "<End>c<Backspace><Enter>", "ab", 1},
+      {"a", 2, 1, false, "x<Backspace><Enter>", "xa", 1},  // the cursor stays at position 1
+      {"a", 3, 1, false, "x<Backspace><Enter>", "a", 1},
+      {"ab", 3, 1, false, "<End>cd<Enter>", "abc", 1},  // the full field takes no more
+  };
+  for (const auto& c : cases) ExpectEdit(c);
+  TestPlatform p;
+  p.keyboard.Type("<End>c");  // then the script ends while the field waits for a key
+  std::string text = "ab";
+  Integer status = 1;
+  EXPECT_THROW(EditLine(text, 5, 24, 3, status, false), KeysExhausted);
+  EXPECT_EQ(Con().WhereX(), 5 + 2);  // on the "c"
 }
 
 }  // namespace
