@@ -33,7 +33,7 @@ bool AskSaveName() {
       ClearEntryRows();
       return false;
     }
-    if (FileExists(s.ParFileName)) {
+    if (SaveReplacesFile(s.ParFileName)) {
       ShowStatus(" File already exist !   Overwrite ?  (y/n) ");
       SoundSignal(1);
       const Byte key = ReadKeyCode();

@@ -79,7 +79,7 @@ bool AskFileName() {
       ClearEntryRows();
       return false;
     }
-    if (FileExists(s.FunctionArrayFileName)) {
+    if (SaveReplacesFile(s.FunctionArrayFileName)) {
       ShowStatus(" File already exist !   Overwrite ?  (y/n) ");
       SoundSignal(1);
       const Byte key = ReadKeyCode();

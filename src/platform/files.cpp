@@ -103,11 +103,38 @@ std::string FindReadablePath(const std::string& dosPath) {
   return CaseInsensitiveMatch(installed);
 }
 
+std::string WritablePath(const std::string& dosPath) {
+  const std::string path = HostPath(dosPath);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return path;
+  if (std::string match = CaseInsensitiveMatch(path); !match.empty()) return match;
+  return path;
+}
+
+bool WriteReplacesFile(const std::string& dosPath) {
+  if (dosPath.empty()) return false;
+  struct stat st {};
+  return ::stat(WritablePath(dosPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool MakeFolders(const std::string& dosPath) {
+  const std::string path = HostPath(dosPath);
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string part = path.substr(0, end);
+    struct stat st {};
+    if (!part.empty() && ::stat(part.c_str(), &st) != 0 && ::mkdir(part.c_str(), 0777) != 0)
+      return false;
+    if (end == std::string::npos) break;
+  }
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool CanOpenForReading(const std::string& dosPath) { return !FindReadablePath(dosPath).empty(); }
 
 bool CanOpenForWriting(const std::string& dosPath) {
   if (dosPath.empty()) return false;
-  const std::string path = HostPath(dosPath);
+  const std::string path = WritablePath(dosPath);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
     return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
@@ -149,7 +176,7 @@ std::string TextReader::ReadLine() {
 }
 
 TextWriter::TextWriter(const std::string& dosPath, Mode mode) {
-  finalPath_ = HostPath(dosPath);
+  finalPath_ = WritablePath(dosPath);
   atomic_ = mode == Mode::kReplaceAtomically;
   writePath_ = atomic_ ? finalPath_ + ".new~" : finalPath_;
   file_ = std::fopen(writePath_.c_str(), mode == Mode::kAppend ? "ab" : "wb");

@@ -2,7 +2,8 @@
 // backslash or a drive letter ("\Quorvix\Par\Gauss.par", "C:\Quorvix\") lies under the
 // drive root, $QUORVIX_ROOT or else the home directory. Forward-slash paths are plain
 // Linux paths. Opening a file for reading falls back to a case-insensitive match of the
-// file name in its directory, and then, for installed data, to the installed share folder.
+// file name in its directory, and then, for installed data, to the installed share folder;
+// a write goes to the exact name or its case-insensitive match, never to installed data.
 // Text files are written with CR LF and read with CR LF or LF; Ctrl-Z ends a file.
 #pragma once
 
@@ -22,6 +23,17 @@ std::string FindReadablePath(const std::string& dosPath);
 
 // The installed data folder (share/quorvix of the install prefix, or $QUORVIX_DATA).
 std::string InstalledDataDir();
+
+// The host path a write of dosPath goes to: the exact name, or else an existing file whose
+// name differs from it in case only (so "QUORVIX.OPT" replaces "Quorvix.opt" as on DOS),
+// or else the exact name, to be created. Installed data is never written.
+std::string WritablePath(const std::string& dosPath);
+// True when a write of dosPath would replace an existing file of the user's.
+bool WriteReplacesFile(const std::string& dosPath);
+
+// Creates the folder and the folders above it that are missing; false when one cannot be
+// created.
+bool MakeFolders(const std::string& dosPath);
 
 bool CanOpenForReading(const std::string& dosPath);
 // True if the file can be created or opened for writing; an existing file is unchanged

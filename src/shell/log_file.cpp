@@ -11,7 +11,7 @@
 namespace {}  // namespace
 
 bool ConfirmOverwrite(const std::string& name) {
-  if (!FileExists(name)) return true;
+  if (!SaveReplacesFile(name)) return true;
   ShowStatus(" File already exist !   Overwrite ?  (y/n) ");
   SoundSignal(1);
   const Byte key = ReadKeyCode();

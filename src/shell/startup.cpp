@@ -1,12 +1,14 @@
 #include "shell/startup.h"
 
 #include <new>
+#include <string>
 
 #include "data/read_data_menu.h"
 #include "graphics/graph_mode.h"
 #include "model/function_catalogue.h"
 #include "model/select_function_menu.h"
 #include "platform/fault.h"
+#include "platform/files.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "shell/log_file.h"
@@ -60,6 +62,37 @@ void StartupDialogues() {
 
 void MainMenu() { RunMainMenu(); }
 
+// The folder an installation makes under the drive root: the default parameter files'
+// (the catalogue's \Quorvix\Par\*.par), where Save param. writes them by default.
+constexpr const char* kDefaultFolder = "\\Quorvix\\Par";
+
+std::string FaultReason(Word code) {
+  switch (code) {
+    case fault::kFileNotFound:
+      return "file not found";
+    case fault::kPathNotFound:
+      return "path not found";
+    case fault::kAccessDenied:
+      return "access denied";
+    case fault::kReadError:
+      return "read error";
+    default:
+      return "run-time error";
+  }
+}
+
+// The options file is read before any recovery point: a fault there ends the program with
+// its code, and the terminal, once restored, says which file failed and why.
+void LoadStartupOptions() {
+  try {
+    LoadOptionsQuietly();
+  } catch (const RunTimeFault& f) {
+    Terminate(f.code(), "quorvix: cannot read the options file " + State().OptionsFileName +
+                            ": " + FaultReason(f.code()) + " (" + std::to_string(f.code()) +
+                            ")\n");
+  }
+}
+
 }  // namespace
 
 int RunProgram(bool seeded) {
@@ -73,7 +106,8 @@ int RunProgram(bool seeded) {
   RegisterBuiltInFunctions();
   con.SetAttr(s.ColorNormal);
   con.ClrScr();
-  LoadOptionsQuietly();
+  MakeFolders(kDefaultFolder);  // a fresh account has none; a failure shows when saving
+  LoadStartupOptions();
   con.ClrScr();
   ShowTitleScreen();
   UnderRecoveryPoint(StartupDialogues);

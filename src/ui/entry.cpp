@@ -171,6 +171,8 @@ bool FileExists(const std::string& name) { return CanOpenForReading(name); }
 
 bool CanCreateFile(const std::string& name) { return CanOpenForWriting(name); }
 
+bool SaveReplacesFile(const std::string& name) { return WriteReplacesFile(name); }
+
 void EnterExistingFileName(std::string& name, int column, int row, bool& ok) {
   Integer status = 1;
   for (;;) {

@@ -13,6 +13,9 @@ void EditLine(std::string& text, int column, int row, int maxLength, Integer& st
               bool upperCase);
 bool FileExists(const std::string& name);
 bool CanCreateFile(const std::string& name);
+// True when saving under name would replace a file of the user's (the question to ask
+// before overwriting); installed data does not count.
+bool SaveReplacesFile(const std::string& name);
 void EnterExistingFileName(std::string& name, int column, int row, bool& ok);
 void EnterInteger(Integer& value);
 void EnterReal(Extended& value);

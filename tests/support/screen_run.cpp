@@ -62,6 +62,8 @@ ScreenRun RunQuorvix(const std::string& keys, const RunSetup& setup) {
     fs::create_directories(path.parent_path());
     WriteFile(path.string(), contents);
   }
+  for (const auto& [name, target] : setup.links)
+    fs::create_symlink(target, fs::path(run.folder) / name);
   WriteFile(run.folder + "/keys.txt", keys);
   const std::string command =
       "cd '" + run.folder + "' && env HOME='" + run.folder + "/root' QUORVIX_ROOT='" + run.folder +
@@ -71,6 +73,7 @@ ScreenRun RunQuorvix(const std::string& keys, const RunSetup& setup) {
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.stderrText = ReadFile(run.folder + "/stderr.txt");
+  run.stdoutText = ReadFile(run.folder + "/stdout.txt");
   for (int n = 1;; ++n) {
     char stem[32];
     std::snprintf(stem, sizeof stem, "/dump/screen-%03d", n);

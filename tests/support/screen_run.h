@@ -28,6 +28,7 @@ struct ScreenRun {
   std::string folder;  // the working folder, with the files the run left
   std::vector<DumpedScreen> screens;
   std::string stderrText;
+  std::string stdoutText;  // what the program left on the terminal after restoring it
   const DumpedScreen& Last() const { return screens.back(); }
 };
 
@@ -35,6 +36,7 @@ struct RunSetup {
   // name -> contents, written into the folder first; "root/..." lies under the drive root,
   // so "root/Quorvix/Par/Gauss.par" stands in for an installed parameter file.
   std::map<std::string, std::string> files;
+  std::map<std::string, std::string> links;  // name -> target, symbolic links in the folder
   std::string clock = "2026-12-22 09:05";
   std::string extraEnv;  // e.g. "QUORVIX_ADAPTER=hercules"
 };
