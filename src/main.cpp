@@ -11,22 +11,51 @@
 #include "platform/graph.h"
 #include "platform/printer_port.h"
 #include "platform/services.h"
+#include "platform/version.h"
 #include "shell/startup.h"
 
 namespace {
 
 const char* const kUsage =
-    "usage: quorvix\n"
-    "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]\n";
+    "usage: quorvix [DATAFILE]\n"
+    "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]"
+    " [DATAFILE]\n"
+    "       quorvix --help | --version\n"
+    "DATAFILE is the data file name that READ DATA POINTS proposes at start-up.\n";
+
+// Takes the one argument that is no option (the data file name) out of args.
+bool TakeDataFile(std::vector<std::string>& args, std::string& dataFile, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool value = i > 0 && args[i - 1].rfind("--", 0) == 0 && args[i - 1] != "--headless";
+    if (value || args[i].rfind("-", 0) == 0) continue;
+    if (!dataFile.empty()) {
+      error = "more than one data file: " + dataFile + ", " + args[i];
+      return false;
+    }
+    dataFile = args[i];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    --i;
+  }
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("quorvix %s\n", ProgramVersion());
+    return 0;
+  }
   const bool headless = std::find(args.begin(), args.end(), "--headless") != args.end();
   HeadlessOptions options;
-  std::string error;
-  if (!args.empty() && !headless) error = "unknown argument " + args[0];
+  std::string error, dataFile;
+  if (!TakeDataFile(args, dataFile, error)) args.clear();
+  if (error.empty() && !args.empty() && !headless) error = "unknown argument " + args[0];
   if (!error.empty() || (headless && !ParseHeadlessArguments(args, options, error))) {
     std::fprintf(stderr, "quorvix: %s\n%s", error.c_str(), kUsage);
     return 2;
@@ -41,7 +70,7 @@ int main(int argc, char** argv) {
   }
   int code;
   try {
-    code = RunProgram(options.hasSeed);
+    code = RunProgram(options.hasSeed, dataFile);
   } catch (const RunTimeFault& f) {
     Terminate(f.code());
   }

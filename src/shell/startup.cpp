@@ -87,15 +87,14 @@ void LoadStartupOptions() {
   try {
     LoadOptionsQuietly();
   } catch (const RunTimeFault& f) {
-    Terminate(f.code(), "quorvix: cannot read the options file " + State().OptionsFileName +
-                            ": " + FaultReason(f.code()) + " (" + std::to_string(f.code()) +
-                            ")\n");
+    Terminate(f.code(), "quorvix: cannot read the options file " + State().OptionsFileName + ": " +
+                            FaultReason(f.code()) + " (" + std::to_string(f.code()) + ")\n");
   }
 }
 
 }  // namespace
 
-int RunProgram(bool seeded) {
+int RunProgram(bool seeded, const std::string& dataFile) {
   ProgramState& s = State();
   TextConsole& con = Con();
   RegisterDriversAndFonts();
@@ -108,6 +107,7 @@ int RunProgram(bool seeded) {
   con.ClrScr();
   MakeFolders(kDefaultFolder);  // a fresh account has none; a failure shows when saving
   LoadStartupOptions();
+  if (!dataFile.empty()) s.Options.DataFileName = Cut(dataFile, 255);
   con.ClrScr();
   ShowTitleScreen();
   UnderRecoveryPoint(StartupDialogues);

@@ -4,5 +4,9 @@
 // program with the fault's code.
 #pragma once
 
-// Runs the program on the installed platform services; returns the exit code.
-int RunProgram(bool seeded);
+#include <string>
+
+// Runs the program on the installed platform services; returns the exit code. A data file
+// named on the command line replaces the options' data file name, so the start-up's READ
+// DATA POINTS proposes it.
+int RunProgram(bool seeded, const std::string& dataFile = {});

@@ -69,7 +69,7 @@ ScreenRun RunQuorvix(const std::string& keys, const RunSetup& setup) {
       "cd '" + run.folder + "' && env HOME='" + run.folder + "/root' QUORVIX_ROOT='" + run.folder +
       "/root' QUORVIX_DATA='" QUORVIX_SOURCE_DIR "/share/quorvix' " + setup.extraEnv +
       " '" QUORVIX_BINARY "' --headless --keys keys.txt --dump dump --clock '" + setup.clock +
-      "' --seed 1 </dev/null >stdout.txt 2>stderr.txt";
+      "' --seed 1 " + setup.extraArgs + " </dev/null >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.stderrText = ReadFile(run.folder + "/stderr.txt");

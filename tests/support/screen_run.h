@@ -38,7 +38,8 @@ struct RunSetup {
   std::map<std::string, std::string> files;
   std::map<std::string, std::string> links;  // name -> target, symbolic links in the folder
   std::string clock = "2026-12-22 09:05";
-  std::string extraEnv;  // e.g. "QUORVIX_ADAPTER=hercules"
+  std::string extraEnv;   // e.g. "QUORVIX_ADAPTER=hercules"
+  std::string extraArgs;  // after the headless options, e.g. a data file name
 };
 
 ScreenRun RunQuorvix(const std::string& keys, const RunSetup& setup = {});
