@@ -271,4 +271,49 @@ TEST(RunMinimization, ASingularCurvatureMatrixLeavesErrorsComputedFalse) {
   EXPECT_NEAR(fit.table.LeftError[1], 1, 1e-3L);
 }
 
+// A saddle of chi-square at the start: the Gradient method converges there at once (no
+// slope, and each axis curves upwards), but the curvature matrix [[2, 3], [3, 2]] has the
+// inverse [[-0.4, 0.6], [0.6, -0.4]]: no maximal errors, a note, and the fit's values and
+// left and right errors stand.
+TEST(RunMinimization, ANegativeDiagonalOfTheInverseKeepsTheConvergedFit) {
+  Fit fit(kMethodGradient, [](const ParamVector& p) {
+    const Extended a = p[1] - 1, c = p[3] - 2;
+    return 5 + a * a + c * c + 3 * a * c;
+  });
+  fit.table.Value = {0, 1, 7, 2};
+  fit.table.MaxError[1] = -9;
+  FitRunReport report;
+  ASSERT_NO_THROW(report = fit.Run());
+  ASSERT_TRUE(fit.result.Converged);
+  EXPECT_TRUE(report.NoMinimum);
+  EXPECT_FALSE(report.SingularCurvature);
+  EXPECT_FALSE(fit.result.ErrorsComputed);
+  EXPECT_EQ(fit.table.MaxError[1], -9);  // not shown while ErrorsComputed is false
+  EXPECT_NEAR(fit.table.LeftError[1], 1, 1e-3L);
+  EXPECT_NEAR(fit.table.RightError[3], 1, 1e-3L);
+}
+
+// A fault that is no arithmetic one (here the break key) still ends the error analysis;
+// the left and right columns of the earlier fit are not left beside the new values.
+TEST(RunMinimization, AnAbandonedErrorAnalysisLeavesNoEarlierErrors) {
+  bool analysing = false;
+  Fit fit(kMethodSimplex, [&analysing](const ParamVector& p) {
+    if (analysing) RaiseFault(fault::kBreak);
+    return Quadratic(p);
+  });
+  fit.callbacks.BeforeErrors = [&analysing] { analysing = true; };
+  fit.table.LeftError = {0, -9, -9, -9, -9};
+  fit.table.RightError = {0, -9, -9, -9, -9};
+  try {
+    fit.Run();
+    FAIL() << "the break did not end the analysis";
+  } catch (const RunTimeFault& f) {
+    EXPECT_EQ(f.code(), fault::kBreak);
+  }
+  ASSERT_TRUE(fit.result.Converged);
+  EXPECT_EQ(fit.table.LeftError[1], 0);
+  EXPECT_EQ(fit.table.RightError[3], 0);
+  EXPECT_EQ(fit.table.LeftError[2], -9);  // B is fixed: its columns are not the fit's
+}
+
 }  // namespace
