@@ -119,4 +119,11 @@ TEST(ContourPlotScreen, TheEdgeRowsFollowTheChosenVariable) {
   EXPECT_EQ(value(y1, 11), value(before, 8));
 }
 
+// The graphic fit view is the same dialogue: equal edges are refused there too, and Esc
+// still abandons the fit.
+TEST(ContourPlotScreen, TheGraphicFitViewRefusesEqualEdgesInItsDialogue) {
+  ExpectPlotsRefused("<Space><Enter>R<Enter>HOV<Esc>GS", " CONTOUR PLOT ",
+                     {{"L5<Enter>R5<Enter>", " Xmin=Xmax !!! "}});
+}
+
 }  // namespace

@@ -79,4 +79,14 @@ TEST(DrawFitScreen, AnEmptyWorldIsRefusedInTheDialogue) {
   ExpectEqualEdgesRefused(kFittedGauss + "F", " DRAW FIT ");
 }
 
+// A constant Y' scale maps the bottom and top edges onto one value; data whose x values
+// are all equal (and without x errors) give a draw window without width.
+TEST(DrawFitScreen, AConstantScaleOrDataAtOneXAreRefusedInTheDialogue) {
+  ExpectPlotsRefused(kFittedGauss + "F", " DRAW FIT ", {{"Y<Del>1<Enter>", " Ymin=Ymax !!! "}});
+  RunSetup setup;
+  setup.files["same.dat"] = "1.0 2.0 0 0.5\r\n1.0 3.0 0 0.5\r\n1.0 5.0 0 0.5\r\n";
+  setup.extraArgs = "same.dat";
+  ExpectPlotsRefused("<Space><Enter>R<Enter>HF", " DRAW FIT ", {{"", " Xmin=Xmax !!! "}}, setup);
+}
+
 }  // namespace
