@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "frontend/sequence_number.h"
+
 namespace {
 
 constexpr char kEsc = 27;
@@ -15,7 +17,7 @@ std::vector<int> Numbers(std::string_view params) {
     if (c == ';') {
       numbers.push_back(0);
     } else if (c >= '0' && c <= '9') {
-      numbers.back() = numbers.back() * 10 + (c - '0');
+      numbers.back() = AppendDigit(numbers.back(), c);
     }
   }
   return numbers;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "frontend/sequence_number.h"
+
 namespace {
 
 // Answers as terminals give them: xterm with sixel (-ti vt340) lists 4, kitty answers the
@@ -64,6 +66,34 @@ TEST(GraphicsQueries, AskTheDeviceAttributesLast) {
   EXPECT_EQ(GraphicsQueries(true),
             "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[14t\033[c");
   EXPECT_EQ(GraphicsQueries(false), "\033[16t\033[14t\033[c");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParseTerminalReplies, LongNumbersAreCappedInsteadOfOverflowing) {
+  struct Case {
+    const char* what;
+    const char* reply;
+    int cellWidth, cellHeight;
+    bool sixel;
+  };
+  const Case cases[] = {
+      {"long cell height", "\033[6;99999999999;10t\033[?1c", 10, kMaxSequenceNumber, false},
+      {"long cell width", "\033[6;16;999999999999999999999t\033[?1c", kMaxSequenceNumber, 16,
+       false},
+      {"long attribute before 4", "\033[?62;99999999999;4c", 0, 0, true},
+      {"long attribute ending in 4 is not 4", "\033[?62;99999999994c", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    const TerminalReplies r = ParseTerminalReplies(c.reply);
+    EXPECT_TRUE(r.deviceAttributes) << c.what;
+    EXPECT_EQ(r.cellWidth, c.cellWidth) << c.what;
+    EXPECT_EQ(r.cellHeight, c.cellHeight) << c.what;
+    EXPECT_EQ(r.sixel, c.sixel) << c.what;
+    EXPECT_EQ(r.other, "") << c.what;
+  }
 }
 
 }  // namespace
