@@ -12,7 +12,9 @@
 #include "frontend/band_reader.h"
 #include "frontend/indexed_image.h"
 #include "frontend/kitty_image.h"
+#include "frontend/picture_fit.h"
 #include "frontend/sixel_encoder.h"
+#include "frontend/text_overlay.h"
 #include "platform/cp437.h"
 #include "platform/fonts.h"
 #include "platform/graph.h"
@@ -29,6 +31,9 @@ constexpr int kBandRows = 10;  // the graphics status band at the bottom of the 
 constexpr int kImageId = 1;
 // Pixels of a terminal cell when the terminal does not tell.
 constexpr int kDefaultCellWidth = 8, kDefaultCellHeight = 16;
+// Block pictures keep the page's aspect only as far as the 8x8 texts over them keep one
+// cell a character: the page is 80 characters wide.
+constexpr int kTextColumns = 80;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -51,6 +56,7 @@ struct PageParts {
   IndexedImage picture;
   std::optional<BandText> band;
   std::array<Rgb, 16> palette{};
+  std::vector<BitmapText> texts;
 };
 
 // The band's text, read again only when its pixels changed.
@@ -72,6 +78,7 @@ PageParts CapturePage(const GraphicsCanvas& g) {
     for (int x = 0; x < page.width; ++x) page.Set(x, y, g.PagePixel(visual, x, y));
   }
   for (int c = 0; c < 16; ++c) parts.palette[c] = g.PaletteRgb(c);
+  parts.texts = g.PageTexts(visual);
   if (page.height > kBandRows) {
     parts.band = BandTextOf(Rows(page, page.height - kBandRows, kBandRows));
   }
@@ -286,16 +293,38 @@ void TerminalScreen::DrawGraphics() {
   const bool sixel = setup_.rendering == GraphicsRendering::Sixel;
   const int rows = parts.band || sixel ? ScreenRows() - 1 : ScreenRows();
   if (parts.band) DrawBandRow(*parts.band);
-  if (setup_.rendering == GraphicsRendering::Blocks) DrawBlocks(parts.picture, rows);
+  if (setup_.rendering == GraphicsRendering::Blocks) DrawBlocks(parts.picture, parts.texts, rows);
   wnoutrefresh(stdscr);
   doupdate();
   if (sixel) DrawSixel(parts.picture, rows);
   if (setup_.rendering == GraphicsRendering::Kitty) DrawKitty(parts.picture, rows);
 }
 
-void TerminalScreen::DrawBlocks(const IndexedImage& picture, int rows) {
+int TerminalScreen::CellWidth() const {
+  return setup_.cellWidth > 0 ? setup_.cellWidth : kDefaultCellWidth;
+}
+
+int TerminalScreen::CellHeight() const {
+  return setup_.cellHeight > 0 ? setup_.cellHeight : kDefaultCellHeight;
+}
+
+void TerminalScreen::DrawBlocks(const IndexedImage& picture, const std::vector<BitmapText>& texts,
+                                int rows) {
   const int columns = ScreenColumns();
-  const std::vector<BlockCell> cells = RenderBlocks(picture, columns, rows, setup_.shape);
+  const CellBox box = FitCells(picture.width, picture.height, columns, rows, CellWidth(),
+                               CellHeight(), kTextColumns);
+  std::vector<BlockCell> cells(static_cast<std::size_t>(columns) * rows,
+                               BlockCell{U' ', BackgroundOf(picture), BackgroundOf(picture)});
+  const std::vector<BlockCell> shown = RenderBlocks(picture, box.columns, box.rows, setup_.shape);
+  for (int y = 0; y < box.rows; ++y) {
+    std::copy_n(shown.begin() + y * box.columns, box.columns,
+                cells.begin() + (box.row + y) * columns + box.column);
+  }
+  for (const OverlayChar& c : PlaceTexts(picture, texts, box, Vga8x8Font())) {
+    BlockCell& cell = cells[c.row * columns + c.column];
+    cell.glyph = Cp437ToUnicode(c.ch);
+    cell.fg = c.color;
+  }
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
       const BlockCell& cell = cells[y * columns + x];
@@ -321,12 +350,11 @@ void TerminalScreen::DrawBandRow(const BandText& band) {
 }
 
 void TerminalScreen::DrawSixel(const IndexedImage& picture, int rows) {
-  const int cellWidth = setup_.cellWidth > 0 ? setup_.cellWidth : kDefaultCellWidth;
-  const int cellHeight = setup_.cellHeight > 0 ? setup_.cellHeight : kDefaultCellHeight;
-  const IndexedImage scaled =
-      ScaleKeepingInk(picture, ScreenColumns() * cellWidth, rows * cellHeight);
+  const SixelFit fit = FitSixel(picture.width, picture.height, ScreenColumns(), rows, CellWidth(),
+                                CellHeight(), setup_.sixelLimit);
+  const IndexedImage scaled = ScaleKeepingInk(picture, fit.width, fit.height);
   const std::vector<Rgb> palette(palette_.begin(), palette_.end());
-  MoveTerminalCursor(0, 0);
+  MoveTerminalCursor(fit.row, fit.column);
   WriteToTerminal(EncodeSixel(scaled, palette));
   RealignCursor();
   imageRows_ = rows;
@@ -335,9 +363,11 @@ void TerminalScreen::DrawSixel(const IndexedImage& picture, int rows) {
 void TerminalScreen::DrawKitty(const IndexedImage& picture, int rows) {
   const std::string rgb = RgbBytes(picture, palette_);
   const std::string zipped = Compressed(rgb);
-  MoveTerminalCursor(0, 0);
+  const CellBox box =
+      FitCells(picture.width, picture.height, ScreenColumns(), rows, CellWidth(), CellHeight());
+  MoveTerminalCursor(box.row, box.column);
   WriteToTerminal(KittyImage(zipped.empty() ? rgb : zipped, picture.width, picture.height,
-                             ScreenColumns(), rows, kImageId, !zipped.empty()));
+                             box.columns, box.rows, kImageId, !zipped.empty()));
   RealignCursor();
   imageRows_ = rows;
 }

@@ -1,0 +1,57 @@
+#include "frontend/text_overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Draws the text's glyphs in its colour, as the canvas does.
+void Draw(IndexedImage& image, const BitmapText& t) {
+  const BitmapFont& font = Vga8x8Font();
+  for (std::size_t i = 0; i < t.text.size(); ++i) {
+    const Byte* rows = font.rows + static_cast<unsigned char>(t.text[i]) * font.height;
+    for (int r = 0; r < 8; ++r) {
+      for (int c = 0; c < 8; ++c) {
+        if (rows[r] & (0x80 >> c)) image.Set(t.x + static_cast<int>(i) * 8 + c, t.y + r, t.color);
+      }
+    }
+  }
+}
+
+std::string Row(const std::vector<OverlayChar>& chars, int row, int columns) {
+  std::string line(columns, '.');
+  for (const OverlayChar& c : chars) {
+    if (c.row == row) line[c.column] = static_cast<char>(c.ch);
+  }
+  return line;
+}
+
+TEST(PlaceTexts, ShownTextsComeAsCharactersAtTheirCells) {
+  IndexedImage page(160, 80, 1);                           // 20 x 10 cells of 8 x 8 pixels
+  const BitmapText label{16, 40, 1, false, 14, "  2.00"};  // padded: blanks cover nothing
+  const BitmapText covered{80, 8, 1, false, 15, "step"};
+  const BitmapText erased{0, 64, 1, false, 1, "gone"};  // in the background colour
+  const BitmapText vertical{0, 0, 1, true, 15, "up"};
+  for (const BitmapText& t : {label, covered, erased}) Draw(page, t);
+  for (int y = 8; y < 16; ++y) page.Set(80 + 8 + 3, y, 2);  // a line over the "t" of "step"
+  const CellBox whole{0, 0, 20, 10};
+  const std::vector<OverlayChar> chars =
+      PlaceTexts(page, {label, covered, erased, vertical}, whole, Vga8x8Font());
+  EXPECT_EQ(Row(chars, 5, 20), "....2.00............");
+  EXPECT_EQ(Row(chars, 1, 20), "..........s.ep......");
+  EXPECT_EQ(Row(chars, 8, 20), "....................");
+  EXPECT_EQ(Row(chars, 0, 20), "....................");
+  for (const OverlayChar& c : chars) EXPECT_EQ(c.color, c.row == 5 ? 14 : 15);
+}
+
+TEST(PlaceTexts, TextKeepsItsCharactersTogetherAroundItsMiddleOnFewerCells) {
+  IndexedImage page(160, 80, 0);
+  const BitmapText text{96, 32, 1, false, 7, "1.5"};  // middle at pixel 108
+  Draw(page, text);
+  const CellBox half{2, 1, 10, 5};  // the picture on 10 x 5 cells from cell 2,1
+  const std::vector<OverlayChar> chars = PlaceTexts(page, {text}, half, Vga8x8Font());
+  EXPECT_EQ(Row(chars, 1 + 32 * 5 / 80 + 0, 14), ".......1.5....");
+}
+
+}  // namespace
