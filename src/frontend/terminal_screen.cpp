@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -84,30 +83,6 @@ PageParts CapturePage(const GraphicsCanvas& g) {
   }
   parts.picture = parts.band ? Rows(page, 0, page.height - kBandRows) : std::move(page);
   return parts;
-}
-
-std::string RgbBytes(const IndexedImage& image, const std::array<Rgb, 16>& palette) {
-  std::string rgb;
-  rgb.reserve(image.pixels.size() * 3);
-  for (Byte c : image.pixels) {
-    const Rgb& p = palette[c & 15];
-    rgb += static_cast<char>(p.r);
-    rgb += static_cast<char>(p.g);
-    rgb += static_cast<char>(p.b);
-  }
-  return rgb;
-}
-
-// The zlib stream of the bytes; empty if compression fails.
-std::string Compressed(const std::string& bytes) {
-  uLongf size = compressBound(bytes.size());
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), Z_BEST_SPEED) != Z_OK) {
-    return {};
-  }
-  out.resize(size);
-  return out;
 }
 
 }  // namespace
@@ -361,13 +336,10 @@ void TerminalScreen::DrawSixel(const IndexedImage& picture, int rows) {
 }
 
 void TerminalScreen::DrawKitty(const IndexedImage& picture, int rows) {
-  const std::string rgb = RgbBytes(picture, palette_);
-  const std::string zipped = Compressed(rgb);
   const CellBox box =
       FitCells(picture.width, picture.height, ScreenColumns(), rows, CellWidth(), CellHeight());
   MoveTerminalCursor(box.row, box.column);
-  WriteToTerminal(KittyImage(zipped.empty() ? rgb : zipped, picture.width, picture.height,
-                             box.columns, box.rows, kImageId, !zipped.empty()));
+  WriteToTerminal(KittyPicture(picture, palette_, box.columns, box.rows, kImageId));
   RealignCursor();
   imageRows_ = rows;
 }
