@@ -268,11 +268,21 @@ void TerminalScreen::DrawGraphics() {
   const bool sixel = setup_.rendering == GraphicsRendering::Sixel;
   const int rows = parts.band || sixel ? ScreenRows() - 1 : ScreenRows();
   if (parts.band) DrawBandRow(*parts.band);
-  if (setup_.rendering == GraphicsRendering::Blocks) DrawBlocks(parts.picture, parts.texts, rows);
+  if (setup_.rendering == GraphicsRendering::Blocks) {
+    DrawBlocks(parts.picture, parts.texts, rows);
+  } else {
+    FillRows(rows, GraphColor(BackgroundOf(parts.picture)));  // around the picture
+  }
   wnoutrefresh(stdscr);
   doupdate();
   if (sixel) DrawSixel(parts.picture, rows);
   if (setup_.rendering == GraphicsRendering::Kitty) DrawKitty(parts.picture, rows);
+}
+
+void TerminalScreen::FillRows(int rows, TermColor color) {
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < ScreenColumns(); ++x) Put(y, x, U' ', color, color, false);
+  }
 }
 
 int TerminalScreen::CellWidth() const {
@@ -288,14 +298,17 @@ void TerminalScreen::DrawBlocks(const IndexedImage& picture, const std::vector<B
   const int columns = ScreenColumns();
   const CellBox box = FitCells(picture.width, picture.height, columns, rows, CellWidth(),
                                CellHeight(), kTextColumns);
+  const Byte background = BackgroundOf(picture);
   std::vector<BlockCell> cells(static_cast<std::size_t>(columns) * rows,
-                               BlockCell{U' ', BackgroundOf(picture), BackgroundOf(picture)});
-  const std::vector<BlockCell> shown = RenderBlocks(picture, box.columns, box.rows, setup_.shape);
+                               BlockCell{U' ', background, background});
+  const TextOverlay overlay = PlaceTexts(picture, texts, box, Vga8x8Font());
+  const std::vector<BlockCell> shown =
+      RenderBlocks(overlay.rest, box.columns, box.rows, setup_.shape);
   for (int y = 0; y < box.rows; ++y) {
     std::copy_n(shown.begin() + y * box.columns, box.columns,
                 cells.begin() + (box.row + y) * columns + box.column);
   }
-  for (const OverlayChar& c : PlaceTexts(picture, texts, box, Vga8x8Font())) {
+  for (const OverlayChar& c : overlay.chars) {
     BlockCell& cell = cells[c.row * columns + c.column];
     cell.glyph = Cp437ToUnicode(c.ch);
     cell.fg = c.color;

@@ -66,6 +66,7 @@ class TerminalScreen {
   int CellWidth() const;  // pixels of a cell, told or assumed
   int CellHeight() const;
   void DrawBandRow(const BandText& band);
+  void FillRows(int rows, TermColor color);
   void DrawSixel(const IndexedImage& picture, int rows);
   void DrawKitty(const IndexedImage& picture, int rows);
   void SetCursorVisible(bool visible);

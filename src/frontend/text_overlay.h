@@ -20,7 +20,13 @@ struct OverlayChar {
   bool operator==(const OverlayChar&) const = default;
 };
 
-// `picture` is the page's top part that `box` shows; texts below it are left out.
-std::vector<OverlayChar> PlaceTexts(const IndexedImage& picture,
-                                    const std::vector<BitmapText>& texts, const CellBox& box,
-                                    const BitmapFont& font);
+struct TextOverlay {
+  std::vector<OverlayChar> chars;
+  IndexedImage rest;  // the picture without the shown glyphs' ink, for the blocks around
+};
+
+// `picture` is the page's top part that `box` shows; texts below it are left out. The ink
+// of the shown glyphs is painted over in the picture's background in `rest`, so that the
+// blocks around a text do not repeat it as specks.
+TextOverlay PlaceTexts(const IndexedImage& picture, const std::vector<BitmapText>& texts,
+                       const CellBox& box, const BitmapFont& font);

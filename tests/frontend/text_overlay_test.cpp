@@ -36,13 +36,26 @@ TEST(PlaceTexts, ShownTextsComeAsCharactersAtTheirCells) {
   for (const BitmapText& t : {label, covered, erased}) Draw(page, t);
   for (int y = 8; y < 16; ++y) page.Set(80 + 8 + 3, y, 2);  // a line over the "t" of "step"
   const CellBox whole{0, 0, 20, 10};
-  const std::vector<OverlayChar> chars =
+  const TextOverlay overlay =
       PlaceTexts(page, {label, covered, erased, vertical}, whole, Vga8x8Font());
+  const std::vector<OverlayChar>& chars = overlay.chars;
   EXPECT_EQ(Row(chars, 5, 20), "....2.00............");
   EXPECT_EQ(Row(chars, 1, 20), "..........s.ep......");
   EXPECT_EQ(Row(chars, 8, 20), "....................");
   EXPECT_EQ(Row(chars, 0, 20), "....................");
   for (const OverlayChar& c : chars) EXPECT_EQ(c.color, c.row == 5 ? 14 : 15);
+  // What is left for the blocks: the line and the covered "t" only.
+  IndexedImage rest(160, 80, 1);
+  for (int y = 8; y < 16; ++y) rest.Set(80 + 8 + 3, y, 2);
+  const BitmapFont& font = Vga8x8Font();
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      if ((font.rows['t' * 8 + r] & (0x80 >> c)) && page.At(88 + c, 8 + r) == 15) {
+        rest.Set(88 + c, 8 + r, 15);
+      }
+    }
+  }
+  EXPECT_TRUE(overlay.rest == rest);
 }
 
 TEST(PlaceTexts, TextKeepsItsCharactersTogetherAroundItsMiddleOnFewerCells) {
@@ -50,7 +63,7 @@ TEST(PlaceTexts, TextKeepsItsCharactersTogetherAroundItsMiddleOnFewerCells) {
   const BitmapText text{96, 32, 1, false, 7, "1.5"};  // middle at pixel 108
   Draw(page, text);
   const CellBox half{2, 1, 10, 5};  // the picture on 10 x 5 cells from cell 2,1
-  const std::vector<OverlayChar> chars = PlaceTexts(page, {text}, half, Vga8x8Font());
+  const std::vector<OverlayChar> chars = PlaceTexts(page, {text}, half, Vga8x8Font()).chars;
   EXPECT_EQ(Row(chars, 1 + 32 * 5 / 80 + 0, 14), ".......1.5....");
 }
 
