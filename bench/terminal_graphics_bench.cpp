@@ -1,4 +1,4 @@
-// One frame of the DRAW FIT plot (example.dat with a Gauss curve, drawn by the real program
+// One frame of the DRAW FIT plot (example.dat with its Simplex Gauss fit, drawn by the program
 // headless) as the terminal frontend sends it, at 80x25, 100x30 and 200x60 cells, in each
 // rendering: sixel (cells of 7x14 pixels, xterm's 1000x1000 limit), kitty (cells of 9x18)
 // and Unicode quadrant blocks (cells of 8x16). The counter "bytes" is what one frame
@@ -35,7 +35,7 @@ struct Page {
 const Page& DrawFitPage() {
   static const Page page = [] {
     Page p;
-    const ScreenRun run = RunQuorvix("<Space><Enter>R<Enter>HG<Esc>FD<Dump><Esc><Esc>Qy");
+    const ScreenRun run = RunQuorvix("<Space><Enter>R<Enter>HGS<Esc><Esc>FD<Dump><Esc><Esc>Qy");
     PngImage png;
     if (run.screens.empty() || !ReadPng(run.screens.front().pngPath, png)) std::abort();
     std::vector<unsigned> colours;
