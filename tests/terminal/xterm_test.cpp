@@ -94,6 +94,13 @@ class XServer {
 struct Shot {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
+  // Pixels in a colour rather than black, white or grey (xterm's text is black on white).
+  int Colourful() const {
+    int n = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+      n += rgb[i] != rgb[i + 1] || rgb[i + 1] != rgb[i + 2];
+    return n;
+  }
   bool Cyan(int x, int y) const {  // the VGA cyan, 0 170 170, as the sixel colour 0% 67% 67%
     const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
     return p[0] < 20 && p[1] > 150 && p[1] < 190 && p[2] > 150 && p[2] < 190;
@@ -173,10 +180,17 @@ TEST_P(XtermSixel, DrawFitPlotAppearsAtItsPlaceAndScale) {
                std::to_string(c.columns) + "x" + std::to_string(c.rows) + "+0+0", "-e", "bash",
                (folder / "run.sh").string()});
   unsetenv("DISPLAY");
-  // A person's pace: the title, the log file, reading example.dat, then its signal tune.
-  std::this_thread::sleep_for(milliseconds(2000));
-  x.Keys("space Return r Return");
-  std::this_thread::sleep_for(milliseconds(2500));
+  // A person's pace: the title screen, the log file, reading example.dat, and its signal
+  // tune, during which typed keys are dropped.
+  for (int i = 0; i < 100 && Screenshot(x.Display()).Colourful() < 1000; ++i) {
+    std::this_thread::sleep_for(milliseconds(200));
+  }
+  x.Keys("space Return");
+  for (int i = 0; i < 100 && !fs::exists(folder / "Quorvix.log"); ++i) {
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  x.Keys("r Return");
+  std::this_thread::sleep_for(milliseconds(3000));
   x.Keys("h g f d");
   Frame frame;
   for (int i = 0; i < 60 && frame.bottom < 0; ++i) {
