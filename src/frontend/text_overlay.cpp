@@ -40,11 +40,19 @@ int CellOf(int pixel, int pixels, int cells) {
 void PlaceText(const IndexedImage& picture, const BitmapText& t, const CellBox& box,
                const BitmapFont& font, Byte background, TextOverlay& out) {
   const int length = static_cast<int>(t.text.size());
-  const int middleX = t.x + length * 4 * t.size, middleY = t.y + 4 * t.size;
+  const int middleY = t.y + 4 * t.size;
   if (!Readable(t, background) || middleY < 0 || middleY >= picture.height) return;
   const int shown = std::min(length, box.columns);
-  const int first =
-      std::clamp(CellOf(middleX, picture.width, box.columns) - shown / 2, 0, box.columns - shown);
+  const int width = length * 8 * t.size;
+  int first = 0;  // the cell of the first character, from the text's justification
+  if (t.justify == bgi::RightText) {
+    first = CellOf(t.x + width - 1, picture.width, box.columns) - shown + 1;
+  } else if (t.justify == bgi::CenterText) {
+    first = CellOf(t.x + width / 2, picture.width, box.columns) - shown / 2;
+  } else {
+    first = CellOf(t.x, picture.width, box.columns);
+  }
+  first = std::clamp(first, 0, box.columns - shown);
   const int row = box.row + CellOf(middleY, picture.height, box.rows);
   const int firstInk = static_cast<int>(t.text.find_first_not_of(' '));
   const int lastInk = static_cast<int>(t.text.find_last_not_of(' '));

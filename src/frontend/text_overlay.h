@@ -2,8 +2,8 @@
 // and captions read in a terminal without pixel graphics. A character shows only while its
 // glyph's ink is still on the page in the text's colour (later drawing may have covered or
 // erased it); texts in the picture's background colour erase and show nothing. Each text
-// keeps its characters together, centred on the cell under its middle; horizontal texts
-// only. Later texts win a cell.
+// keeps its characters together, from the cell under its left edge, middle or right edge
+// as it was justified; horizontal texts only. Later texts win a cell.
 #pragma once
 
 #include <vector>

@@ -277,8 +277,14 @@ void GraphicsCanvas::Impl::DrawText(int x, int y, const std::string& s) {
 void GraphicsCanvas::Impl::RecordBitmapText(const Box& box, const std::string& s) {
   if (s.empty()) return;
   constexpr std::size_t kMaxTexts = 1024;  // a page holds far fewer; redrawn labels replace
-  BitmapText t{box.left + view.x1,        box.top + view.y1,        CharSize(),
-               text.direction == VertDir, static_cast<Byte>(color), s};
+  BitmapText t;
+  t.x = box.left + view.x1;
+  t.y = box.top + view.y1;
+  t.size = CharSize();
+  t.vertical = text.direction == VertDir;
+  t.color = static_cast<Byte>(color);
+  t.text = s;
+  t.justify = text.horiz;
   std::vector<BitmapText>& list = texts[activePage];
   std::erase_if(list, [&](const BitmapText& o) {
     return o.x == t.x && o.y == t.y && o.vertical == t.vertical;

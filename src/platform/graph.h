@@ -58,13 +58,15 @@ struct TextSettingsType {
 
 // A text drawn in the 8x8 bitmap font, as a terminal without pixel graphics shows it in
 // characters: the absolute top-left pixel of its box, the glyphs' size (8 x size pixels a
-// side), its direction (vertical text reads upwards from the box's bottom) and colour.
+// side), its direction (vertical text reads upwards from the box's bottom), colour and
+// horizontal justification (bgi::LeftText, CenterText or RightText).
 struct BitmapText {
   int x = 0, y = 0;
   int size = 1;
   bool vertical = false;
   Byte color = 0;
   std::string text;  // CP437
+  int justify = 0;
 };
 
 class GraphicsCanvas {

@@ -58,13 +58,28 @@ TEST(PlaceTexts, ShownTextsComeAsCharactersAtTheirCells) {
   EXPECT_TRUE(overlay.rest == rest);
 }
 
-TEST(PlaceTexts, TextKeepsItsCharactersTogetherAroundItsMiddleOnFewerCells) {
-  IndexedImage page(160, 80, 0);
-  const BitmapText text{96, 32, 1, false, 7, "1.5"};  // middle at pixel 108
-  Draw(page, text);
-  const CellBox half{2, 1, 10, 5};  // the picture on 10 x 5 cells from cell 2,1
-  const std::vector<OverlayChar> chars = PlaceTexts(page, {text}, half, Vga8x8Font()).chars;
-  EXPECT_EQ(Row(chars, 1 + 32 * 5 / 80 + 0, 14), ".......1.5....");
+// A text 40 pixels wide from pixel 40 on a picture of 160 pixels shown on 10 cells from
+// cell 2: its left edge falls in the picture's cell 2, its middle (60) in cell 3, its right
+// edge (79) in cell 4; the characters keep together from the edge or middle it was
+// justified by.
+TEST(PlaceTexts, TextKeepsItsCharactersTogetherByItsJustificationOnFewerCells) {
+  const struct {
+    int justify;
+    const char* row;
+  } cases[] = {
+      {bgi::LeftText, "....12.50....."},
+      {bgi::CenterText, "...12.50......"},
+      {bgi::RightText, "..12.50......."},
+  };
+  for (const auto& c : cases) {
+    IndexedImage page(160, 80, 0);
+    BitmapText text{40, 32, 1, false, 7, "12.50"};
+    text.justify = c.justify;
+    Draw(page, text);
+    const CellBox box{2, 1, 10, 5};
+    const std::vector<OverlayChar> chars = PlaceTexts(page, {text}, box, Vga8x8Font()).chars;
+    EXPECT_EQ(Row(chars, 1 + 36 * 5 / 80, 14), c.row) << c.justify;
+  }
 }
 
 }  // namespace

@@ -471,6 +471,8 @@ TEST_F(CanvasTest, BitmapTextsAreKeptByPlaceUntilTheirPageIsCleared) {
   EXPECT_EQ(texts[0].y, 60);
   EXPECT_EQ(texts[0].color, 14);
   EXPECT_EQ(texts[0].text, "2.00");
+  EXPECT_EQ(texts[0].justify, RightText);
+  EXPECT_EQ(texts[1].justify, LeftText);
   EXPECT_EQ(texts[1].text, "new");
   EXPECT_EQ(texts[1].x, 105);
   canvas.SetViewPort(100, 50, 140, 100, true);
