@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/sequence_number.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -118,7 +119,7 @@ std::vector<int> Numbers(std::string_view params) {
     } else if (c == ':') {
       sub = true;
     } else if (c >= '0' && c <= '9' && !sub) {
-      value = value * 10 + (c - '0');
+      value = AppendDigit(value, c);
       any = true;
     }
   }
@@ -267,7 +268,7 @@ Step ParseSs3(std::string_view in, std::size_t i, bool complete) {
   std::size_t j = i + 2;
   if (j >= in.size()) return complete ? Took(2, AltKey('O')) : NeedMore();
   int mods = 0;
-  while (j < in.size() && in[j] >= '0' && in[j] <= '9') mods = mods * 10 + (in[j++] - '0');
+  while (j < in.size() && in[j] >= '0' && in[j] <= '9') mods = AppendDigit(mods, in[j++]);
   if (j >= in.size()) return complete ? Took(j - i) : NeedMore();
   if (!IsFinalByte(in[j])) return Took(j - i);
   return Took(j + 1 - i, Ss3Key(in[j], mods > 0 ? mods - 1 : 0));

@@ -1,11 +1,37 @@
 #include "frontend/kitty_image.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace {
 
 constexpr std::size_t kChunk = 4096;  // base64 characters a control string may carry
 constexpr std::string_view kEnd = "\033\\";
+
+std::string RgbBytes(const IndexedImage& image, const std::array<Rgb, 16>& palette) {
+  std::string rgb;
+  rgb.reserve(image.pixels.size() * 3);
+  for (Byte c : image.pixels) {
+    const Rgb& p = palette[c & 15];
+    rgb += static_cast<char>(p.r);
+    rgb += static_cast<char>(p.g);
+    rgb += static_cast<char>(p.b);
+  }
+  return rgb;
+}
+
+// The zlib stream of the bytes; empty if compression fails.
+std::string Compressed(const std::string& bytes) {
+  uLongf size = compressBound(bytes.size());
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), Z_BEST_SPEED) != Z_OK) {
+    return {};
+  }
+  out.resize(size);
+  return out;
+}
 
 }  // namespace
 
@@ -48,3 +74,11 @@ std::string KittyImage(std::string_view payload, int width, int height, int colu
 }
 
 std::string KittyDeleteAll() { return "\033_Ga=d,d=A,q=2\033\\"; }
+
+std::string KittyPicture(const IndexedImage& picture, const std::array<Rgb, 16>& palette,
+                         int columns, int rows, int imageId) {
+  const std::string rgb = RgbBytes(picture, palette);
+  const std::string zipped = Compressed(rgb);
+  return KittyImage(zipped.empty() ? rgb : zipped, picture.width, picture.height, columns, rows,
+                    imageId, !zipped.empty());
+}

@@ -4,8 +4,12 @@
 // picture of the same image id. Replies of the terminal are switched off.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "frontend/indexed_image.h"
+#include "platform/graph.h"
 
 std::string Base64(std::string_view bytes);
 
@@ -16,3 +20,8 @@ std::string KittyImage(std::string_view data, int width, int height, int columns
 
 // The control string that removes every picture from the screen and the terminal's memory.
 std::string KittyDeleteAll();
+
+// A picture of colour numbers as KittyImage of its zlib-compressed RGB bytes (raw when
+// compression fails), over columns x rows cells.
+std::string KittyPicture(const IndexedImage& picture, const std::array<Rgb, 16>& palette,
+                         int columns, int rows, int imageId);

@@ -36,9 +36,11 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kEscDelay{25};       // a lone Esc byte is the Esc key after this
-constexpr milliseconds kReplyTimeout{150};  // the wait for the terminal's answers at start
-constexpr milliseconds kPollInterval{1};    // key polls read the terminal at most this often
+constexpr milliseconds kEscDelay{25};  // a lone Esc byte is the Esc key after this
+// The longest wait for the device attributes at start, which every terminal answers after
+// the other queries; slow links and busy terminals take a few hundred milliseconds.
+constexpr milliseconds kReplyTimeout{1000};
+constexpr milliseconds kPollInterval{1};  // key polls read the terminal at most this often
 constexpr Byte kCtrlC = 3;
 constexpr int kHangupStatus = 128 + SIGHUP;
 
@@ -244,12 +246,16 @@ GraphicsSetup DetectGraphics(std::string& typed) {
   const char* forced = std::getenv("QUORVIX_GRAPHICS");
   const char* term = std::getenv("TERM");
   const bool linuxConsole = term && std::strncmp(term, "linux", 5) == 0;
+  const bool multiplexer = InsideMultiplexer(term, std::getenv("TMUX"), std::getenv("STY"));
   TerminalReplies replies;
-  if (!(forced && std::strcmp(forced, "blocks") == 0)) replies = QueryTerminal(!linuxConsole);
+  if (!(forced && std::strcmp(forced, "blocks") == 0)) {
+    replies = QueryTerminal(!linuxConsole && !multiplexer);
+  }
   typed = replies.other;
   GraphicsSetup setup;
   setup.rendering = ChooseRendering(forced, replies);
   setup.shape = linuxConsole ? BlockShape::HalfBlocks : BlockShape::Quadrants;
+  setup.sixelLimit = SixelLimit(replies);
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_col > 0) {
     setup.cellWidth = size.ws_xpixel / size.ws_col;

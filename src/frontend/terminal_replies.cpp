@@ -3,11 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include "frontend/sequence_number.h"
+
 namespace {
 
 constexpr char kEsc = 27;
 constexpr std::string_view kKittyQuery = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\";
 constexpr std::string_view kKittyOk = "i=31;OK";
+constexpr int kPageColors = 16;
+constexpr PixelSize kDefaultSixelLimit{1000, 1000};  // xterm's maximum graphic size
 
 std::vector<int> Numbers(std::string_view params) {
   std::vector<int> numbers{0};
@@ -15,7 +19,7 @@ std::vector<int> Numbers(std::string_view params) {
     if (c == ';') {
       numbers.push_back(0);
     } else if (c >= '0' && c <= '9') {
-      numbers.back() = numbers.back() * 10 + (c - '0');
+      numbers.back() = AppendDigit(numbers.back(), c);
     }
   }
   return numbers;
@@ -27,6 +31,22 @@ void TakeDeviceAttributes(TerminalReplies& replies, std::string_view params) {
   for (std::size_t i = 1; i < attributes.size(); ++i) {  // the first is the terminal class
     if (attributes[i] == 4) replies.sixel = true;
   }
+}
+
+// A graphics attribute report: ? 1 ; 0 ; registers, or ? 2 ; 0 ; width ; height for the
+// sixel image size (status 0 is success).
+bool TakeGraphicsAttributes(TerminalReplies& replies, std::string_view params) {
+  if (params.empty() || params[0] != '?') return false;
+  const std::vector<int> n = Numbers(params.substr(1));
+  if (n.size() < 2 || n[1] != 0) return n.size() >= 2 && (n[0] == 1 || n[0] == 2);
+  if (n[0] == 1 && n.size() == 3) {
+    replies.colorRegisters = n[2];
+  } else if (n[0] == 2 && n.size() == 4) {
+    replies.sixelWidth = n[2], replies.sixelHeight = n[3];
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // A window report: 6 ; height ; width for the cell, 4 ; height ; width for the text area.
@@ -65,6 +85,7 @@ bool TakeReply(TerminalReplies& replies, std::string_view in, std::size_t i, std
       TakeDeviceAttributes(replies, params);
       return true;
     }
+    if (final == 'S') return TakeGraphicsAttributes(replies, params);
     return final == 't' && TakeWindowReport(replies, params);
   }
   if (in[i + 1] == '_' && (length = ApcLength(in, i)) > 0) {
@@ -82,7 +103,20 @@ bool TakeReply(TerminalReplies& replies, std::string_view in, std::size_t i, std
 
 std::string GraphicsQueries(bool withKitty) {
   std::string queries = withKitty ? std::string(kKittyQuery) : std::string();
-  return queries + "\033[16t\033[14t\033[c";
+  return queries + "\033[16t\033[14t\033[?1;1S\033[?2;1S\033[c";
+}
+
+bool InsideMultiplexer(const char* term, const char* tmux, const char* sty) {
+  if ((tmux && *tmux) || (sty && *sty)) return true;
+  const std::string_view name = term ? term : "";
+  return name.starts_with("screen") || name.starts_with("tmux");
+}
+
+PixelSize SixelLimit(const TerminalReplies& replies) {
+  if (replies.sixelWidth > 0 && replies.sixelHeight > 0) {
+    return {replies.sixelWidth, replies.sixelHeight};
+  }
+  return kDefaultSixelLimit;
 }
 
 TerminalReplies ParseTerminalReplies(std::string_view bytes) {
@@ -103,6 +137,8 @@ GraphicsRendering ChooseRendering(const char* forced, const TerminalReplies& rep
   if (forced && std::strcmp(forced, "sixel") == 0) return GraphicsRendering::Sixel;
   if (forced && std::strcmp(forced, "kitty") == 0) return GraphicsRendering::Kitty;
   if (replies.kitty) return GraphicsRendering::Kitty;
-  if (replies.sixel) return GraphicsRendering::Sixel;
+  if (replies.sixel && (replies.colorRegisters == 0 || replies.colorRegisters >= kPageColors)) {
+    return GraphicsRendering::Sixel;
+  }
   return GraphicsRendering::Blocks;
 }

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +11,9 @@
 #include "frontend/band_reader.h"
 #include "frontend/indexed_image.h"
 #include "frontend/kitty_image.h"
+#include "frontend/picture_fit.h"
 #include "frontend/sixel_encoder.h"
+#include "frontend/text_overlay.h"
 #include "platform/cp437.h"
 #include "platform/fonts.h"
 #include "platform/graph.h"
@@ -29,6 +30,9 @@ constexpr int kBandRows = 10;  // the graphics status band at the bottom of the 
 constexpr int kImageId = 1;
 // Pixels of a terminal cell when the terminal does not tell.
 constexpr int kDefaultCellWidth = 8, kDefaultCellHeight = 16;
+// Block pictures keep the page's aspect only as far as the 8x8 texts over them keep one
+// cell a character: the page is 80 characters wide.
+constexpr int kTextColumns = 80;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -51,6 +55,7 @@ struct PageParts {
   IndexedImage picture;
   std::optional<BandText> band;
   std::array<Rgb, 16> palette{};
+  std::vector<BitmapText> texts;
 };
 
 // The band's text, read again only when its pixels changed.
@@ -72,35 +77,12 @@ PageParts CapturePage(const GraphicsCanvas& g) {
     for (int x = 0; x < page.width; ++x) page.Set(x, y, g.PagePixel(visual, x, y));
   }
   for (int c = 0; c < 16; ++c) parts.palette[c] = g.PaletteRgb(c);
+  parts.texts = g.PageTexts(visual);
   if (page.height > kBandRows) {
     parts.band = BandTextOf(Rows(page, page.height - kBandRows, kBandRows));
   }
   parts.picture = parts.band ? Rows(page, 0, page.height - kBandRows) : std::move(page);
   return parts;
-}
-
-std::string RgbBytes(const IndexedImage& image, const std::array<Rgb, 16>& palette) {
-  std::string rgb;
-  rgb.reserve(image.pixels.size() * 3);
-  for (Byte c : image.pixels) {
-    const Rgb& p = palette[c & 15];
-    rgb += static_cast<char>(p.r);
-    rgb += static_cast<char>(p.g);
-    rgb += static_cast<char>(p.b);
-  }
-  return rgb;
-}
-
-// The zlib stream of the bytes; empty if compression fails.
-std::string Compressed(const std::string& bytes) {
-  uLongf size = compressBound(bytes.size());
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), Z_BEST_SPEED) != Z_OK) {
-    return {};
-  }
-  out.resize(size);
-  return out;
 }
 
 }  // namespace
@@ -286,16 +268,51 @@ void TerminalScreen::DrawGraphics() {
   const bool sixel = setup_.rendering == GraphicsRendering::Sixel;
   const int rows = parts.band || sixel ? ScreenRows() - 1 : ScreenRows();
   if (parts.band) DrawBandRow(*parts.band);
-  if (setup_.rendering == GraphicsRendering::Blocks) DrawBlocks(parts.picture, rows);
+  if (setup_.rendering == GraphicsRendering::Blocks) {
+    DrawBlocks(parts.picture, parts.texts, rows);
+  } else {
+    FillRows(rows, GraphColor(BackgroundOf(parts.picture)));  // around the picture
+  }
   wnoutrefresh(stdscr);
   doupdate();
   if (sixel) DrawSixel(parts.picture, rows);
   if (setup_.rendering == GraphicsRendering::Kitty) DrawKitty(parts.picture, rows);
 }
 
-void TerminalScreen::DrawBlocks(const IndexedImage& picture, int rows) {
+void TerminalScreen::FillRows(int rows, TermColor color) {
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < ScreenColumns(); ++x) Put(y, x, U' ', color, color, false);
+  }
+}
+
+int TerminalScreen::CellWidth() const {
+  return setup_.cellWidth > 0 ? setup_.cellWidth : kDefaultCellWidth;
+}
+
+int TerminalScreen::CellHeight() const {
+  return setup_.cellHeight > 0 ? setup_.cellHeight : kDefaultCellHeight;
+}
+
+void TerminalScreen::DrawBlocks(const IndexedImage& picture, const std::vector<BitmapText>& texts,
+                                int rows) {
   const int columns = ScreenColumns();
-  const std::vector<BlockCell> cells = RenderBlocks(picture, columns, rows, setup_.shape);
+  const CellBox box = FitCells(picture.width, picture.height, columns, rows, CellWidth(),
+                               CellHeight(), kTextColumns);
+  const Byte background = BackgroundOf(picture);
+  std::vector<BlockCell> cells(static_cast<std::size_t>(columns) * rows,
+                               BlockCell{U' ', background, background});
+  const TextOverlay overlay = PlaceTexts(picture, texts, box, Vga8x8Font());
+  const std::vector<BlockCell> shown =
+      RenderBlocks(overlay.rest, box.columns, box.rows, setup_.shape);
+  for (int y = 0; y < box.rows; ++y) {
+    std::copy_n(shown.begin() + y * box.columns, box.columns,
+                cells.begin() + (box.row + y) * columns + box.column);
+  }
+  for (const OverlayChar& c : overlay.chars) {
+    BlockCell& cell = cells[c.row * columns + c.column];
+    cell.glyph = Cp437ToUnicode(c.ch);
+    cell.fg = c.color;
+  }
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < columns; ++x) {
       const BlockCell& cell = cells[y * columns + x];
@@ -321,23 +338,21 @@ void TerminalScreen::DrawBandRow(const BandText& band) {
 }
 
 void TerminalScreen::DrawSixel(const IndexedImage& picture, int rows) {
-  const int cellWidth = setup_.cellWidth > 0 ? setup_.cellWidth : kDefaultCellWidth;
-  const int cellHeight = setup_.cellHeight > 0 ? setup_.cellHeight : kDefaultCellHeight;
-  const IndexedImage scaled =
-      ScaleKeepingInk(picture, ScreenColumns() * cellWidth, rows * cellHeight);
+  const SixelFit fit = FitSixel(picture.width, picture.height, ScreenColumns(), rows, CellWidth(),
+                                CellHeight(), setup_.sixelLimit);
+  const IndexedImage scaled = ScaleKeepingInk(picture, fit.width, fit.height);
   const std::vector<Rgb> palette(palette_.begin(), palette_.end());
-  MoveTerminalCursor(0, 0);
+  MoveTerminalCursor(fit.row, fit.column);
   WriteToTerminal(EncodeSixel(scaled, palette));
   RealignCursor();
   imageRows_ = rows;
 }
 
 void TerminalScreen::DrawKitty(const IndexedImage& picture, int rows) {
-  const std::string rgb = RgbBytes(picture, palette_);
-  const std::string zipped = Compressed(rgb);
-  MoveTerminalCursor(0, 0);
-  WriteToTerminal(KittyImage(zipped.empty() ? rgb : zipped, picture.width, picture.height,
-                             ScreenColumns(), rows, kImageId, !zipped.empty()));
+  const CellBox box =
+      FitCells(picture.width, picture.height, ScreenColumns(), rows, CellWidth(), CellHeight());
+  MoveTerminalCursor(box.row, box.column);
+  WriteToTerminal(KittyPicture(picture, palette_, box.columns, box.rows, kImageId));
   RealignCursor();
   imageRows_ = rows;
 }

@@ -1,7 +1,8 @@
 // The terminal frontend's picture of the program (inside an ncursesw session): the 80x25
 // text grid centred in the terminal, or, while the graphics canvas is active, its visible
-// page filling the terminal as kitty graphics, sixels or Unicode blocks, with the status
-// band's text on the last row; a terminal smaller than 80x25 shows a request to enlarge
+// page as large as the terminal allows keeping its aspect, as kitty graphics, sixels (never
+// larger than the terminal takes) or Unicode blocks with the 8x8 texts as characters, with
+// the status band's text on the last row; a terminal smaller than 80x25 shows a request to enlarge
 // it instead. Present draws only what changed since the last time.
 #pragma once
 
@@ -11,17 +12,20 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "frontend/band_reader.h"
 #include "frontend/block_renderer.h"
 #include "frontend/terminal_colors.h"
 #include "frontend/terminal_replies.h"
 #include "platform/console.h"
+#include "platform/graph.h"
 
 struct GraphicsSetup {
   GraphicsRendering rendering = GraphicsRendering::Blocks;
   BlockShape shape = BlockShape::Quadrants;
   int cellWidth = 0, cellHeight = 0;  // pixels of a terminal cell, 0 when unknown
+  PixelSize sixelLimit{1000, 1000};   // the largest sixel image the terminal shows
 };
 
 // Writes bytes straight to the terminal (standard output), past ncurses.
@@ -58,8 +62,11 @@ class TerminalScreen {
   void DrawText();
   void DrawTextCursor();
   void DrawGraphics();
-  void DrawBlocks(const IndexedImage& picture, int rows);
+  void DrawBlocks(const IndexedImage& picture, const std::vector<BitmapText>& texts, int rows);
+  int CellWidth() const;  // pixels of a cell, told or assumed
+  int CellHeight() const;
   void DrawBandRow(const BandText& band);
+  void FillRows(int rows, TermColor color);
   void DrawSixel(const IndexedImage& picture, int rows);
   void DrawKitty(const IndexedImage& picture, int rows);
   void SetCursorVisible(bool visible);

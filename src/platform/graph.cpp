@@ -74,6 +74,7 @@ struct GraphicsCanvas::Impl {
   bool initialized = false, active = false;
   ModeInfo mode{kVGA, 2, 640, 480, 1, 15};
   std::vector<std::vector<Byte>> pages;
+  std::vector<std::vector<BitmapText>> texts;  // of each page
   int activePage = 0, visualPage = 0;
   ViewPortType view;
   int cpX = 0, cpY = 0;
@@ -108,6 +109,8 @@ struct GraphicsCanvas::Impl {
   void DrawBitmapText(const Box& box, int w, const std::string& s);
   void DrawStrokeText(const Box& box, int w, const std::string& s);
   void DrawText(int x, int y, const std::string& s);
+  void RecordBitmapText(const Box& box, const std::string& s);
+  void ForgetTexts(int x1, int y1, int x2, int y2);
 };
 
 void GraphicsCanvas::Impl::ResetSettings() {
@@ -126,6 +129,7 @@ void GraphicsCanvas::Impl::ResetSettings() {
 void GraphicsCanvas::Impl::StartMode(const ModeInfo& m) {
   mode = m;
   pages.assign(m.pages, std::vector<Byte>(static_cast<std::size_t>(m.width) * m.height, 0));
+  texts.assign(m.pages, {});
   ResetSettings();
   initialized = active = true;
   result = grOk;
@@ -263,10 +267,37 @@ void GraphicsCanvas::Impl::DrawText(int x, int y, const std::string& s) {
   const Box box = TextBox(x, y, w, Height());
   if (text.font == DefaultFont) {
     DrawBitmapText(box, w, s);
+    RecordBitmapText(box, s);
   } else {
     DrawStrokeText(box, w, s);
   }
   Touch();
+}
+
+void GraphicsCanvas::Impl::RecordBitmapText(const Box& box, const std::string& s) {
+  if (s.empty()) return;
+  constexpr std::size_t kMaxTexts = 1024;  // a page holds far fewer; redrawn labels replace
+  BitmapText t;
+  t.x = box.left + view.x1;
+  t.y = box.top + view.y1;
+  t.size = CharSize();
+  t.vertical = text.direction == VertDir;
+  t.color = static_cast<Byte>(color);
+  t.text = s;
+  t.justify = text.horiz;
+  std::vector<BitmapText>& list = texts[activePage];
+  std::erase_if(list, [&](const BitmapText& o) {
+    return o.x == t.x && o.y == t.y && o.vertical == t.vertical;
+  });
+  if (list.size() >= kMaxTexts) list.erase(list.begin());
+  list.push_back(std::move(t));
+}
+
+// Forgets the texts of the active page that start inside the absolute box.
+void GraphicsCanvas::Impl::ForgetTexts(int x1, int y1, int x2, int y2) {
+  std::erase_if(texts[activePage], [&](const BitmapText& t) {
+    return t.x >= x1 && t.x <= x2 && t.y >= y1 && t.y <= y2;
+  });
 }
 
 // ---- public operations ----
@@ -388,6 +419,7 @@ void GraphicsCanvas::SetVisualPage(int page) {
 void GraphicsCanvas::ClearDevice() {
   impl_->RequireInit();
   std::fill(impl_->pages[impl_->activePage].begin(), impl_->pages[impl_->activePage].end(), 0);
+  impl_->texts[impl_->activePage].clear();
   impl_->cpX = impl_->cpY = 0;
   impl_->Touch();
 }
@@ -410,6 +442,7 @@ void GraphicsCanvas::ClearViewPort() {
   const bool clip = v.clip;
   impl_->view.clip = true;
   impl_->FillAbsolute(v.x1, v.y1, v.x2, v.y2, 0);
+  impl_->ForgetTexts(v.x1, v.y1, v.x2, v.y2);
   impl_->view.clip = clip;
   impl_->cpX = impl_->cpY = 0;
 }
@@ -541,6 +574,12 @@ Byte GraphicsCanvas::PagePixel(int page, int x, int y) const {
   if (page < 0 || page >= static_cast<int>(d.pages.size())) return 0;
   if (x < 0 || x >= d.mode.width || y < 0 || y >= d.mode.height) return 0;
   return d.pages[page][static_cast<std::size_t>(y) * d.mode.width + x];
+}
+
+const std::vector<BitmapText>& GraphicsCanvas::PageTexts(int page) const {
+  static const std::vector<BitmapText> kNone;
+  if (impl_->texts.empty()) return kNone;
+  return impl_->texts[impl_->PageIndex(page)];
 }
 
 Rgb GraphicsCanvas::PaletteRgb(int color) const { return impl_->palette[color & 15]; }

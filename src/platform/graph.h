@@ -56,6 +56,19 @@ struct TextSettingsType {
   int horiz = bgi::LeftText, vert = bgi::TopText;
 };
 
+// A text drawn in the 8x8 bitmap font, as a terminal without pixel graphics shows it in
+// characters: the absolute top-left pixel of its box, the glyphs' size (8 x size pixels a
+// side), its direction (vertical text reads upwards from the box's bottom), colour and
+// horizontal justification (bgi::LeftText, CenterText or RightText).
+struct BitmapText {
+  int x = 0, y = 0;
+  int size = 1;
+  bool vertical = false;
+  Byte color = 0;
+  std::string text;  // CP437
+  int justify = 0;
+};
+
 class GraphicsCanvas {
  public:
   GraphicsCanvas();
@@ -131,6 +144,9 @@ class GraphicsCanvas {
   // Colour number of an absolute pixel of a page (not clipped, not viewport-relative).
   Byte PagePixel(int page, int x, int y) const;
   Rgb PaletteRgb(int color) const;
+  // The latest 8x8 texts drawn on a page since it was last cleared, oldest first; a text
+  // drawn at the place of an earlier one replaces it. Later drawing may cover them.
+  const std::vector<BitmapText>& PageTexts(int page) const;
   // Counts every change to pixels, pages or mode, so frontends redraw only when needed.
   std::uint64_t Version() const;
 

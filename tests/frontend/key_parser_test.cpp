@@ -176,3 +176,26 @@ TEST(ParseTerminalKeys, ASequenceSplitAcrossReadsGivesOneKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parameters longer than any int: the value stops growing instead of overflowing, and the
+// sequence is still read to its end.
+TEST(ParseTerminalKeys, LongNumericParametersAreCappedAndTheSequenceStillEnds) {
+  const std::vector<KeyCase> cases = {
+      {"long count before a cursor key", "\x1b[99999999999B", Ext(80)},
+      {"long count before a key, then a letter", "\x1b[99999999999Da", Ext(75) + "a"},
+      {"long tilde code is no key", "\x1b[99999999999~", ""},
+      {"long code point is no key", "\x1b[99999999999u", ""},
+      {"long code point with modifiers", "\x1b[99999999999999999999;5u", ""},
+      {"long second parameter of a letter key", "\x1b[1;99999999999999999999Ax", Ext(141) + "x"},
+      {"long SS3 modifier", "\x1bO99999999999999999999Pz", Ext(94) + "z"},
+  };
+  for (const KeyCase& c : cases) {
+    const ParsedKeys parsed = ParseTerminalKeys(c.input, true);
+    EXPECT_EQ(parsed.keys, c.keys) << c.what;
+    EXPECT_EQ(parsed.used, c.input.size()) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "frontend/kitty_image.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -46,6 +47,43 @@ TEST(KittyImage, ALargePictureIsSentInChunksOf4096) {
   EXPECT_EQ(payload, 16384u);
   EXPECT_EQ(out.rfind("m=0;"), out.rfind("\033_G") + 3);
   EXPECT_EQ(out.substr(0, 47), "\033_Ga=T,f=24,s=64,v=64,c=10,r=5,i=7,C=1,q=2,m=1;");
+}
+
+// Base64 back to bytes, for the picture's payload.
+std::string FromBase64(const std::string& text) {
+  static const std::string kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const std::size_t v = kDigits.find(c);
+    if (v == std::string::npos) break;
+    bits = (bits << 6) | static_cast<unsigned>(v);
+    if ((count += 6) >= 8) out += static_cast<char>((bits >> (count -= 8)) & 0xFF);
+  }
+  return out;
+}
+
+TEST(KittyPicture, SendsTheColoursAsCompressedRgbOverTheGivenCells) {
+  IndexedImage picture(3, 2, 0);
+  picture.Set(1, 0, 4);
+  picture.Set(2, 1, 15);
+  std::array<Rgb, 16> palette{};
+  palette[4] = Rgb{170, 0, 0};
+  palette[15] = Rgb{255, 255, 255};
+  const std::string out = KittyPicture(picture, palette, 65, 24, 1);
+  ASSERT_EQ(out.substr(0, 50), "\033_Ga=T,f=24,s=3,v=2,c=65,r=24,i=1,o=z,C=1,q=2,m=0;");
+  const std::string zipped = FromBase64(out.substr(50, out.size() - 50 - 2));
+  std::string rgb(18, '?');
+  uLongf size = rgb.size();
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rgb.data()), &size,
+                       reinterpret_cast<const Bytef*>(zipped.data()), zipped.size()),
+            Z_OK);
+  EXPECT_EQ(size, 18u);
+  EXPECT_EQ(rgb, std::string("\0\0\0\xaa\0\0\0\0\0"
+                             "\0\0\0\0\0\0\xff\xff\xff",
+                             18));
 }
 
 }  // namespace

@@ -449,3 +449,38 @@ TEST(GraphAccess, InstallsADefaultCanvasWhenNoneIsInstalled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasTest, BitmapTextsAreKeptByPlaceUntilTheirPageIsCleared) {
+  Start();
+  canvas.SetViewPort(100, 50, 400, 300, true);
+  canvas.SetColor(14);
+  canvas.SetTextJustify(RightText, TopText);
+  canvas.OutTextXY(80, 10, "2.00");  // right-justified: the box starts 32 pixels left
+  canvas.SetTextJustify(LeftText, TopText);
+  canvas.SetTextStyle(TriplexFont, HorizDir, 2);
+  canvas.OutTextXY(0, 100, "stroke");  // not a bitmap text
+  canvas.SetTextStyle(DefaultFont, HorizDir, 1);
+  canvas.SetColor(3);
+  canvas.OutTextXY(5, 5, "old");
+  canvas.OutTextXY(5, 5, "new");  // same place: replaces
+  const std::vector<BitmapText>& texts = canvas.PageTexts(0);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].x, 100 + 80 - 32);
+  EXPECT_EQ(texts[0].y, 60);
+  EXPECT_EQ(texts[0].color, 14);
+  EXPECT_EQ(texts[0].text, "2.00");
+  EXPECT_EQ(texts[0].justify, RightText);
+  EXPECT_EQ(texts[1].justify, LeftText);
+  EXPECT_EQ(texts[1].text, "new");
+  EXPECT_EQ(texts[1].x, 105);
+  canvas.SetViewPort(100, 50, 140, 100, true);
+  canvas.ClearViewPort();  // holds "new" only
+  ASSERT_EQ(canvas.PageTexts(0).size(), 1u);
+  EXPECT_EQ(canvas.PageTexts(0)[0].text, "2.00");
+  canvas.ClearDevice();
+  EXPECT_TRUE(canvas.PageTexts(0).empty());
+}
+
+}  // namespace

@@ -16,16 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
+std::string Shell(const std::string& command) { return ShellOutput(command); }
 
 class Tmux {
  public:
@@ -47,6 +38,7 @@ class Tmux {
     return Shell(Tmux_() + " capture-pane -p" + (escapes ? " -e" : "") + " -t q");
   }
   void Keys(const std::string& keys) { Shell(Tmux_() + " send-keys -t q " + keys); }
+  std::string PaneTitle() { return Shell(Tmux_() + " display -p -t q '#{pane_title}'"); }
   // Waits until the screen shows the text; false when it never does.
   bool WaitFor(const std::string& text) {
     for (int i = 0; i < 200; ++i) {
@@ -115,6 +107,55 @@ TEST(RealTerminal, MainMenuAnswersKeysAndQuitRestoresTheTerminal) {
   EXPECT_EQ(ReadFile((session.Folder() / "stty-before").string()),
             ReadFile((session.Folder() / "stty-after").string()));
   EXPECT_TRUE(fs::exists(session.Folder() / "Quorvix.log"));
+}
+
+// The plot of the data and a Gauss curve in blocks: its axis numbers and the status band are
+// characters a person (and capture-pane) reads, and no graphics query leaks into tmux as
+// the pane's title.
+TEST(RealTerminal, DrawFitPlotShowsReadableAxisNumbersAndLeavesThePaneTitle) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Tmux session(ProgramScript);
+  ASSERT_TRUE(session.WaitFor("▘") || session.WaitFor("▝") || session.WaitFor("▀"))
+      << session.Screen();
+  const std::string title = session.PaneTitle();
+  struct Step {
+    const char* key;
+    const char* screen;  // shown once the key is taken
+    int readMs;          // a person's pause before the key: keys typed during a signal's
+                         // tune (after "Press a key") are dropped
+  };
+  const Step steps[] = {
+      {"Space", "Enter log file name", 0},
+      {"Enter", "READ DATA POINTS", 0},
+      {"R", "Enter file name to load data", 0},
+      {"Enter", "Press a key", 0},
+      {"H", "select,  <Esc> - main Menu", 2000},
+      {"G", "MAIN MENU", 0},
+      {"F", "DRAW FIT", 0},
+      {"D", "<*>-print", 0},
+  };
+  for (const Step& step : steps) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(step.readMs));
+    session.Keys(step.key);
+    ASSERT_TRUE(session.WaitFor(step.screen)) << step.key << "\n" << session.Screen();
+  }
+  ASSERT_TRUE(session.WaitFor("30.00")) << session.Screen();
+  const std::string plot = session.Screen();
+  for (const char* number : {"0.00", "2.00", "4.00", "6.00", "8.00", "10.00", "20.00", "30.00"}) {
+    EXPECT_NE(plot.find(number), std::string::npos) << number << "\n" << plot;
+  }
+  EXPECT_NE(plot.find("Y  vs  X"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("<Esc>-menu"), std::string::npos) << plot;
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("DRAW FIT")) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+  session.Keys("Q");
+  ASSERT_TRUE(session.WaitFor("Are you sure")) << session.Screen();
+  session.Keys("y");
+  ASSERT_TRUE(session.WaitFor("EXIT=0")) << session.Screen();
+  EXPECT_EQ(session.PaneTitle(), title);
+  EXPECT_EQ(session.PaneTitle().find("Gi="), std::string::npos);
 }
 
 }  // namespace
