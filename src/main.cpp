@@ -2,6 +2,8 @@
 // installs the platform services and runs the program.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,18 +13,43 @@
 #include "platform/graph.h"
 #include "platform/printer_port.h"
 #include "platform/services.h"
+#include "printout/page_printer.h"
+#include "printout/printout_file.h"
 #include "shell/startup.h"
 
 namespace {
 
 const char* const kUsage =
     "usage: quorvix\n"
+    "       quorvix --render-printout FILE.prn OUT.pdf|OUT.png\n"
     "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]\n";
+
+bool ReadPrinterFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), {});
+  return !in.bad();
+}
+
+// Renders a file of printer bytes printed earlier as PDF pages or PNG pictures.
+int RenderPrintout(const std::vector<std::string>& args) {
+  std::string bytes, error;
+  if (args.size() != 3) {
+    error = "--render-printout needs a printer file and an output file";
+  } else if (!ReadPrinterFile(args[1], bytes)) {
+    error = "cannot read " + args[1];
+  } else if (WritePrintout(bytes, args[2], error)) {
+    return 0;
+  }
+  std::fprintf(stderr, "quorvix: %s\n%s", error.c_str(), kUsage);
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--render-printout") return RenderPrintout(args);
   const bool headless = std::find(args.begin(), args.end(), "--headless") != args.end();
   HeadlessOptions options;
   std::string error;
@@ -34,6 +61,7 @@ int main(int argc, char** argv) {
   static GraphicsCanvas canvas;
   Sys().graph = &canvas;
   InstallPrinterPort();
+  InstallPagePrinter(PrinterTarget());
   const bool started = headless ? StartHeadless(options, error) : StartTerminal(error);
   if (!started) {
     std::fprintf(stderr, "quorvix: %s\n", error.c_str());

@@ -1,19 +1,17 @@
 #include "frontend/audio_speaker.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <thread>
 #include <vector>
 
 #include "frontend/tone_synth.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -110,27 +108,17 @@ TEST(ToneSynth, ChangesFrequencyWithoutBreakingTheWave) {
 // SDL's file-writing audio driver stands for the audio device.
 class DiskAudio : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quorvix-audio-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    file_ = dir_ + "/samples.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { ASSERT_FALSE(folder_.Path().empty()); }
   std::vector<std::int16_t> Samples() const {
-    std::ifstream in(file_, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = ReadFile(file_);
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
   }
-  std::string dir_, file_;
+  TempFolder folder_{"quorvix-audio"};
+  std::string file_ = folder_.Path() + "/samples.raw";
+  EnvOverride driver_{"SDL_AUDIODRIVER", "disk"};
+  EnvOverride output_{"SDL_DISKAUDIOFILE", file_};
 };
 
 struct Step {
