@@ -1,5 +1,5 @@
-// Quorvix's entry point: picks the frontend (the terminal, or headless for scripted runs),
-// installs the platform services and runs the program.
+// Quorvix's entry point: picks the frontend (the terminal, a window, or headless for
+// scripted runs), installs the platform services and runs the program.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +9,7 @@
 
 #include "frontend/headless_frontend.h"
 #include "frontend/terminal_frontend.h"
+#include "frontend/window_frontend.h"
 #include "platform/fault.h"
 #include "platform/graph.h"
 #include "platform/printer_port.h"
@@ -20,7 +21,7 @@
 namespace {
 
 const char* const kUsage =
-    "usage: quorvix\n"
+    "usage: quorvix [--window]\n"
     "       quorvix --render-printout FILE.prn OUT.pdf|OUT.png\n"
     "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]\n";
 
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
   const bool headless = std::find(args.begin(), args.end(), "--headless") != args.end();
   HeadlessOptions options;
   std::string error;
-  if (!args.empty() && !headless) error = "unknown argument " + args[0];
+  const bool window = args.size() == 1 && args[0] == "--window";
+  if (!args.empty() && !headless && !window) error = "unknown argument " + args[0];
   if (!error.empty() || (headless && !ParseHeadlessArguments(args, options, error))) {
     std::fprintf(stderr, "quorvix: %s\n%s", error.c_str(), kUsage);
     return 2;
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
   Sys().graph = &canvas;
   InstallPrinterPort();
   InstallPagePrinter(PrinterTarget());
-  const bool started = headless ? StartHeadless(options, error) : StartTerminal(error);
+  const bool started = headless ? StartHeadless(options, error)
+                       : window ? StartWindow(error)
+                                : StartTerminal(error);
   if (!started) {
     std::fprintf(stderr, "quorvix: %s\n", error.c_str());
     return 2;
@@ -73,6 +77,7 @@ int main(int argc, char** argv) {
   } catch (const RunTimeFault& f) {
     Terminate(f.code());
   }
-  if (!headless) StopTerminal();
+  if (window) StopWindow();
+  if (!headless && !window) StopTerminal();
   return code;
 }

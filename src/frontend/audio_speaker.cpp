@@ -1,6 +1,8 @@
 #include "frontend/audio_speaker.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -9,6 +11,27 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kBufferSamples = 512;
+
+// Standard error goes to /dev/null for the object's life: the audio libraries report on it
+// every device they look for and do not find, which is no concern of the user's.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
 
 double SteadySeconds() {
   using namespace std::chrono;
@@ -20,6 +43,7 @@ double SteadySeconds() {
 std::unique_ptr<AudioSpeaker> AudioSpeaker::Open(TimeSource now) {
   if (!now) now = SteadySeconds;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the frontend handles the signals
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   SDL_AudioSpec want{}, have{};
   want.freq = kRate;

@@ -1,4 +1,5 @@
-// Small file and environment helpers for tests: reading a whole file, a temporary folder
+// Small file and environment helpers for tests: reading a whole file, the output of a shell
+// command, a temporary folder
 // of the test's own, an environment variable set for a scope, and a limit on the size of written
 // files that makes a write fail part-way.
 #pragma once
@@ -7,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,18 @@ inline std::string ReadFile(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// What a shell command writes to standard output.
+inline std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
 }
 
 // A new empty folder under /tmp (mkdtemp), removed with what it holds at the end.
