@@ -273,3 +273,7 @@ void StopWindow() {
   gSpeaker.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+void PresentWindow() {
+  if (gSession) gSession->Present();
+}

@@ -15,3 +15,7 @@ bool StartWindow(std::string& error);
 
 // Closes the window and removes the services StartWindow installed.
 void StopWindow();
+
+// Draws what changed in the program's picture now (the program's waits for keys and time
+// do it by themselves; benchmarks call it to time a frame).
+void PresentWindow();
