@@ -2,13 +2,15 @@
 // -displayfd, its screen written to a file with -fbdir) shows `quorvix --window`, xdotool
 // types as a person would, with a pause after each key, and the window's part of the
 // screen is compared with the headless program's dumps of the same keys: the main menu
-// cell by cell in the 8x16 font and its colours, a DRAW FIT plot pixel for pixel. Alt+F4,
-// what closing the window types, asks the Quit question.
+// cell by cell in the 8x16 font and its colours, at the window's first size (twice the PC's
+// on this display) and after the window was made smaller, and a DRAW FIT plot pixel for
+// pixel. Alt+F4, what closing the window types, asks the Quit question.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +120,29 @@ constexpr unsigned kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000,
                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
+// Text pixels of rows `from`..25 that differ from the dump, each a scale x scale block, for
+// a text picture whose top-left corner lies at (left, top) of the screen.
+int WrongTextPixels(const Screenshot& shot, int left, int top, const DumpedScreen& dump, int from,
+                    int scale = 1) {
+  const BitmapFont& font = Vga8x16Font();
+  int wrong = 0;
+  for (int row = from; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const Byte ch = static_cast<Byte>(dump.Row(row)[column - 1]);
+      const Byte attr = dump.Attr(column, row);
+      for (int y = 0; y < 16 * scale; ++y) {
+        for (int x = 0; x < 8 * scale; ++x) {
+          const bool ink = font.rows[ch * 16 + y / scale] & (0x80 >> (x / scale));
+          const unsigned want = ink ? kVga[attr & 15] : kVga[(attr >> 4) & 7];
+          wrong += shot.At(left + (column - 1) * 8 * scale + x, top + (row - 1) * 16 * scale + y) !=
+                   want;
+        }
+      }
+    }
+  }
+  return wrong;
+}
+
 class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -129,7 +154,7 @@ class WindowRun : public ::testing::Test {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     xvfb_ = std::make_unique<Child>("Xvfb -displayfd " + std::to_string(fds[1]) +
-                                        " -screen 0 1024x768x24 -br -nolisten tcp -fbdir '" +
+                                        " -screen 0 1600x1200x24 -br -nolisten tcp -fbdir '" +
                                         folder_ + "/fb' 2>/dev/null",
                                     fds[1]);
     close(fds[1]);
@@ -159,7 +184,6 @@ class WindowRun : public ::testing::Test {
     ASSERT_FALSE(window_.empty()) << "no window appeared";
     const std::string geometry =
         CommandOutput(X() + "xdotool getwindowgeometry --shell " + window_);
-    std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d\nY=%d", &left_, &top_);
     CommandOutput(X() + "xdotool windowfocus --sync " + window_);
     Pause();
   }
@@ -187,7 +211,24 @@ class WindowRun : public ::testing::Test {
 
   TempFolder temp_{"quorvix-window"};
   std::string folder_, display_, window_;
-  int left_ = 0, top_ = 0;
+  // Where a picture of width x height lies on the screen, and its whole factor, from the
+  // window's place and size now.
+  struct Placement {
+    int left, top, scale;
+  };
+  Placement Place(int width, int height) const {
+    const std::string g = CommandOutput(X() + "xdotool getwindowgeometry --shell " + window_);
+    int x = 0, y = 0, w = 0, h = 0;
+    std::sscanf(g.c_str() + g.find("X="), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &x, &y, &w, &h);
+    const int scale = std::max(1, std::min(w / width, h / height));
+    return {x + (w - width * scale) / 2, y + (h - height * scale) / 2, scale};
+  }
+  bool ShowsText(const DumpedScreen& dump) {
+    const Placement p = Place(640, 400);
+    return WaitForPicture([&](const Screenshot& shot) {
+      return WrongTextPixels(shot, p.left, p.top, dump, 2, p.scale) == 0;
+    });
+  }
   std::unique_ptr<Child> xvfb_, program_;
 };
 
@@ -197,42 +238,23 @@ const char* const kQuietOptions =
     "Automatic logging            off\r\n"
     "Jingle                       no \r\n";
 
-// Text cells of rows `from`..25 that differ from the dump, in pixels; the text mode lies
-// in the middle of the 640x480 window, 40 rows down.
-int WrongTextPixels(const Screenshot& shot, int left, int top, const DumpedScreen& dump, int from) {
-  const BitmapFont& font = Vga8x16Font();
-  int wrong = 0;
-  for (int row = from; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      const Byte ch = static_cast<Byte>(dump.Row(row)[column - 1]);
-      const Byte attr = dump.Attr(column, row);
-      for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 8; ++x) {
-          const bool ink = font.rows[ch * 16 + y] & (0x80 >> x);
-          const unsigned want = ink ? kVga[attr & 15] : kVga[(attr >> 4) & 7];
-          wrong += shot.At(left + (column - 1) * 8 + x, top + 40 + (row - 1) * 16 + y) != want;
-        }
-      }
-    }
-  }
-  return wrong;
-}
-
 TEST_F(WindowRun, MainMenuLooksAsTheHeadlessDumpAndAltF4AsksTheQuitQuestion) {
   const ScreenRun headless = RunQuorvix("<Space><Enter><Esc><Esc><Dump>Qy");
   ASSERT_EQ(headless.exitCode, 0) << headless.stderrText;
   ASSERT_TRUE(headless.Last().Shows("MAIN MENU"));
   Start();
+  // On a display of 1600x1200 the window opens at twice the PC's size.
+  EXPECT_EQ(Place(640, 480).scale, 2);
   Keys({"space", "Return", "Escape", "Escape"});
   // The header's clock differs; everything from row 2 on is the same, pixel for pixel.
-  EXPECT_TRUE(WaitForPicture([&](const Screenshot& shot) {
-    return WrongTextPixels(shot, left_, top_, headless.Last(), 2) == 0;
-  })) << "the window does not show the main menu";
+  EXPECT_TRUE(ShowsText(headless.Last())) << "the window does not show the main menu";
+  // Made smaller, the window shows the text mode at the size that fits, in the middle.
+  CommandOutput(X() + "xdotool windowsize --sync " + window_ + " 700 500");
+  EXPECT_EQ(Place(640, 400).scale, 1);
+  EXPECT_TRUE(ShowsText(headless.Last())) << "the smaller window does not show the main menu";
   Keys({"alt+F4"});
   const ScreenRun asked = RunQuorvix("<Space><Enter><Esc><Esc>Q<Dump>y");
-  EXPECT_TRUE(WaitForPicture([&](const Screenshot& shot) {
-    return WrongTextPixels(shot, left_, top_, asked.Last(), 2) == 0;
-  })) << "Alt+F4 did not ask the Quit question";
+  EXPECT_TRUE(ShowsText(asked.Last())) << "Alt+F4 did not ask the Quit question";
   Keys({"y"});
   ASSERT_TRUE(program_->Exited(milliseconds(5000)));
   EXPECT_EQ(program_->Code(), 0);
@@ -252,17 +274,22 @@ TEST_F(WindowRun, DrawFitPlotIsTheHeadlessPagePixelForPixel) {
   // A person answers "Press a key" after the data load, which the headless run lets time
   // out; the fit runs in real time, and the next keys wait for its final values.
   Keys({"space", "Return", "R", "Return", "space", "H", "G", "S"});
-  ASSERT_TRUE(WaitForPicture([&](const Screenshot& shot) {
-    return WrongTextPixels(shot, left_, top_, headless.screens[0], 2) == 0;
-  })) << "the fit's final values did not come";
+  ASSERT_TRUE(ShowsText(headless.screens[0])) << "the fit's final values did not come";
   Keys({"Escape", "Escape", "F", "D"});
   int wrong = -1;
+  const Placement p = Place(page.width, page.height);
   // The plot's title line holds the clock; every row below it must be the same.
   const bool same = WaitForPicture([&](const Screenshot& shot) {
     wrong = 0;
     for (int y = 14; y < page.height; ++y) {
-      for (int x = 0; x < page.width; ++x)
-        wrong += shot.At(left_ + x, top_ + y) != page.Pixel(x, y);
+      for (int x = 0; x < page.width; ++x) {
+        for (int dy = 0; dy < p.scale; ++dy) {
+          for (int dx = 0; dx < p.scale; ++dx) {
+            wrong +=
+                shot.At(p.left + x * p.scale + dx, p.top + y * p.scale + dy) != page.Pixel(x, y);
+          }
+        }
+      }
     }
     return wrong == 0;
   });
