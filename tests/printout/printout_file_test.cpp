@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "printout/page_printer.h"
@@ -33,6 +34,46 @@ TEST_F(PrintoutFolder, PdfHasOnePagePerSheet) {
   const std::string pdf = ReadFile(dir_ + "/out.pdf");
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
   EXPECT_NE(pdf.find("/Count 3"), std::string::npos);
+}
+
+// The PDF page, drawn again at the pictures' resolution by poppler's pdftoppm, is the PNG.
+TEST_F(PrintoutFolder, PdfPageShowsWhatThePngShows) {
+  if (CommandOutput("command -v pdftoppm").empty()) GTEST_SKIP() << "pdftoppm is missing";
+  std::string bytes = "Chi-square 40.61\r\n\r\n";
+  for (int band = 0; band < 6; ++band) {  // 24-needle bands of a diagonal line, 120 dpi
+    bytes += "\x1B$\x0A";
+    bytes += '\0';
+    bytes += "\x1B*\x21";
+    bytes += static_cast<char>(240);
+    bytes += '\0';
+    for (int column = 0; column < 240; ++column) {
+      const int needle = (column / 10 + band) % 24;
+      const unsigned bits = 1u << (23 - needle);
+      bytes += static_cast<char>(bits >> 16), bytes += static_cast<char>(bits >> 8),
+          bytes += static_cast<char>(bits);
+    }
+    bytes += "\r\x1BJ\x1C";
+  }
+  std::string error;
+  ASSERT_TRUE(WritePrintout(bytes, dir_ + "/out.pdf", error)) << error;
+  ASSERT_TRUE(WritePrintout(bytes, dir_ + "/out.png", error)) << error;
+  ASSERT_EQ(std::system(("pdftoppm -r 360 -png '" + dir_ + "/out.pdf' '" + dir_ + "/pdf'").c_str()),
+            0);
+  PngImage fromPdf, png;
+  ASSERT_TRUE(ReadPng(dir_ + "/pdf-1.png", fromPdf));
+  ASSERT_TRUE(ReadPng(dir_ + "/out.png", png));
+  ASSERT_EQ(fromPdf.width, png.width);
+  ASSERT_EQ(fromPdf.height, png.height);
+  int ink = 0, differ = 0;
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < png.width; ++x) {
+      const bool a = (png.Pixel(x, y) & 0xFF) < 128, b = (fromPdf.Pixel(x, y) & 0xFF) < 128;
+      ink += a;
+      differ += a != b;
+    }
+  }
+  EXPECT_GT(ink, 1000);
+  EXPECT_EQ(differ, 0) << differ << " of " << ink;
 }
 
 TEST_F(PrintoutFolder, PngIsOnePicturePerSheet) {
