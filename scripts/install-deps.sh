@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
   libbenchmark-dev clang-format hershey-fonts-data console-setup-linux tmux gzip libsdl2-dev
-  libcairo2-dev xvfb xauth xdotool poppler-utils)
+  libcairo2-dev xvfb xdotool poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
