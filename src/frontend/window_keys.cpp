@@ -20,6 +20,17 @@ constexpr NavigationKey kNavigation[] = {
     {SDL_SCANCODE_DOWN, 80, 145},  {SDL_SCANCODE_PAGEDOWN, 81, 118}, {SDL_SCANCODE_INSERT, 82, 146},
     {SDL_SCANCODE_DELETE, 83, 147}};
 
+// The keypad's digits and point without Num Lock: the cursor and editing keys they carry.
+struct KeypadKey {
+  SDL_Scancode keypad, navigation;
+};
+constexpr KeypadKey kKeypad[] = {
+    {SDL_SCANCODE_KP_7, SDL_SCANCODE_HOME},   {SDL_SCANCODE_KP_8, SDL_SCANCODE_UP},
+    {SDL_SCANCODE_KP_9, SDL_SCANCODE_PAGEUP}, {SDL_SCANCODE_KP_4, SDL_SCANCODE_LEFT},
+    {SDL_SCANCODE_KP_6, SDL_SCANCODE_RIGHT},  {SDL_SCANCODE_KP_1, SDL_SCANCODE_END},
+    {SDL_SCANCODE_KP_2, SDL_SCANCODE_DOWN},   {SDL_SCANCODE_KP_3, SDL_SCANCODE_PAGEDOWN},
+    {SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT}, {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE}};
+
 // F1..F10 plain 59.., Shift 84.., Ctrl 94.., Alt 104..; F11 and F12 133/134, 135/136,
 // 137/138, 139/140.
 std::string FunctionKey(int n, bool shift, bool ctrl, bool alt) {
@@ -51,6 +62,11 @@ std::string PcKeysOfKeyPress(SDL_Scancode scancode, Uint16 modifiers) {
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) return DigitKey(scancode, alt);
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
     return FunctionKey(scancode - SDL_SCANCODE_F1 + 1, shift, ctrl, alt);
+  }
+  if (!(modifiers & KMOD_NUM)) {
+    for (const KeypadKey& key : kKeypad) {
+      if (key.keypad == scancode) scancode = key.navigation;
+    }
   }
   for (const NavigationKey& key : kNavigation) {
     if (key.scancode == scancode) return ExtendedKey(ctrl ? key.ctrl : key.plain);

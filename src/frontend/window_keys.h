@@ -1,6 +1,7 @@
 // The window's keys in PC form (a byte, or 0 and a PC scan code): a key press, by its SDL
 // scan code and the modifiers held, gives the function, cursor and editing keys, Enter,
-// Esc, Backspace and Tab, and every Ctrl and Alt combination (Ctrl+C is byte 3, the break
+// Esc, Backspace and Tab (the keypad's cursor keys without Num Lock too), and every Ctrl
+// and Alt combination (Ctrl+C is byte 3, the break
 // key); typed text gives its CP437 bytes. A key press that is typed text gives nothing,
 // so each key arrives once.
 #pragma once

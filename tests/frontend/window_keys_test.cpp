@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{SDL_SCANCODE_ESCAPE, KMOD_NONE, "\x1B"},
         KeyCase{SDL_SCANCODE_BACKSPACE, KMOD_NONE, "\b"},
         KeyCase{SDL_SCANCODE_TAB, KMOD_NONE, "\t"}, KeyCase{SDL_SCANCODE_TAB, KMOD_LSHIFT, Ext(15)},
+        KeyCase{SDL_SCANCODE_KP_8, KMOD_NONE, Ext(72)},
+        KeyCase{SDL_SCANCODE_KP_PERIOD, KMOD_NONE, Ext(83)},
+        KeyCase{SDL_SCANCODE_KP_4, KMOD_LCTRL, Ext(115)},
+        KeyCase{SDL_SCANCODE_KP_8, KMOD_NUM, ""},  // with Num Lock, the digit comes as text
         // Typed text arrives as text, once.
         KeyCase{SDL_SCANCODE_A, KMOD_NONE, ""}, KeyCase{SDL_SCANCODE_A, KMOD_LSHIFT, ""},
         KeyCase{SDL_SCANCODE_5, KMOD_NONE, ""}, KeyCase{SDL_SCANCODE_SPACE, KMOD_NONE, ""},

@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(PrinterTypes, PrintedPlot,
                          ::testing::Values(TypeCase{1, 3, 23 * kDpi / 216.0 / 8},
                                            TypeCase{2, 3, 23 * kDpi / 216.0 / 8},
                                            TypeCase{3, 1, 28 * kDpi / 216.0 / 24},
-                                           TypeCase{4, 3, 28 * kDpi / 216.0 / 8}));
+                                           TypeCase{4, 3, 28 * kDpi / 216.0 / 8}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
 
 // The report's printer bytes as text lines: what lies between line ends.
 std::vector<std::string> PrintedLines(const std::string& bytes) {
