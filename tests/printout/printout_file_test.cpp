@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "printout/page_printer.h"
 #include "support/png_reader.h"
@@ -98,10 +100,24 @@ TEST_F(PrintoutFolder, PagePrinterWritesTheWholeRunWhenFinished) {
   PagePrinterPort port(dir_ + "/job.png");
   EXPECT_TRUE(port.Send("first "));
   EXPECT_TRUE(port.Send("\fsecond"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ + "/job.png"));
   port.Finish();
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/job.png"));
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/job-2.png"));
+}
+
+TEST_F(PrintoutFolder, PagePrinterWritesWhatWasPrintedOnceThePrinterIsQuiet) {
+  PagePrinterPort port(dir_ + "/job.pdf");
+  EXPECT_TRUE(port.Send("first\r\n"));
+  // Without waiting for the end of the run, the page appears.
+  bool written = false;
+  for (int i = 0; i < 200 && !written; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    written = ReadFile(dir_ + "/job.pdf").find("/Count 1") != std::string::npos;
+  }
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(port.Send("\fsecond"));
+  port.Finish();
+  EXPECT_NE(ReadFile(dir_ + "/job.pdf").find("/Count 2"), std::string::npos);
 }
 
 }  // namespace
