@@ -1,6 +1,7 @@
 # The program's layers, lowest first: the one place that states their order. Each folder
 # under src/ is one layer and one library; a layer may use only the layers before it.
 #   platform  console grid, keyboard, clocks, files, printer port, arithmetic faults
+#   printout  printer bytes as paper: PDF pages or PNG pictures of what a printer prints
 #   frontend  the terminal and headless frontends that show the console and read keys
 #   state     the shared records: program state and options, data set, parameter table
 #   ui        screen helpers, field entry, menus, number formatting, the help viewer
@@ -13,5 +14,5 @@
 #   plots     the plot screens: data and fit, contours, minimised function, data range
 #   dialogs   dialogues that open other subsystems' dialogues (the fit run)
 #   shell     start-up, main menu, options, log file, shell commands
-set(QUORVIX_LAYERS platform frontend state ui graphics printer data model fit report plots
+set(QUORVIX_LAYERS platform printout frontend state ui graphics printer data model fit report plots
   dialogs shell)

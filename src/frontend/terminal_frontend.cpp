@@ -18,6 +18,7 @@
 #include <ctime>
 #include <deque>
 
+#include "frontend/audio_speaker.h"
 #include "frontend/key_parser.h"
 #include "frontend/kitty_image.h"
 #include "frontend/terminal_replies.h"
@@ -270,8 +271,8 @@ GraphicsSetup DetectGraphics(std::string& typed) {
   return setup;
 }
 
-// The program's keyboard, clock, speaker and command shell in the terminal.
-class TerminalSession : public Keyboard, public Clock, public Speaker, public CommandShell {
+// The program's keyboard, clock and command shell in the terminal.
+class TerminalSession : public Keyboard, public Clock, public CommandShell {
  public:
   TerminalSession(SCREEN* screen, const GraphicsSetup& setup, std::string typed)
       : screen_(screen), view_(setup), pending_(std::move(typed)) {
@@ -309,9 +310,6 @@ class TerminalSession : public Keyboard, public Clock, public Speaker, public Co
             static_cast<int>(now.tv_nsec / 10000000)};
   }
   void Delay(unsigned ms) override;
-
-  void Sound(unsigned) override {}
-  void NoSound() override {}
 
   void Run() override;
 
@@ -442,6 +440,7 @@ void TerminalSession::Run() {
 }
 
 TerminalSession* gSession = nullptr;
+FrontendSpeaker* gSpeaker = nullptr;
 bool gRestoring = false;
 
 void OpenWakePipe() {
@@ -466,7 +465,7 @@ void InstallServices(TerminalSession& session) {
   Services& sys = Sys();
   sys.keyboard = &session;
   sys.clock = &session;
-  sys.speaker = &session;
+  sys.speaker = gSpeaker;
   sys.shell = &session;
   sys.restoreScreen = [] {
     gRestoring = true;
@@ -480,7 +479,7 @@ void RemoveServices(TerminalSession& session) {
   Services& sys = Sys();
   if (sys.keyboard == &session) sys.keyboard = nullptr;
   if (sys.clock == &session) sys.clock = nullptr;
-  if (sys.speaker == &session) sys.speaker = nullptr;
+  if (sys.speaker == gSpeaker) sys.speaker = nullptr;
   if (sys.shell == &session) sys.shell = nullptr;
   sys.console.onBell = nullptr;
   if (!gRestoring) sys.restoreScreen = nullptr;
@@ -495,6 +494,9 @@ bool StartTerminal(std::string& error) {
     return false;
   }
   UseUtf8Characters();
+  // Opened before the screen is taken, so what the audio system may report on standard
+  // error does not land on the program's screen.
+  if (!gSpeaker) gSpeaker = new FrontendSpeaker(AudioSpeaker::Open(), [] { beep(); });
   tcgetattr(STDIN_FILENO, &gSignals.shellModes);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {

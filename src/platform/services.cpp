@@ -56,6 +56,10 @@ void NoSound() {
   if (Sys().speaker) Sys().speaker->NoSound();
 }
 
+void Attention() {
+  if (Sys().speaker) Sys().speaker->Attention();
+}
+
 void PrinterSend(const std::string& bytes) {
   if (!Sys().printer || !Sys().printer->Send(bytes)) RaiseFault(fault::kPrinterNotReady);
 }

@@ -38,6 +38,9 @@ class Speaker {
   virtual ~Speaker() = default;
   virtual void Sound(unsigned hertz) = 0;
   virtual void NoSound() = 0;
+  // A signal that asks for the user's attention (a question, an error, the end of a long
+  // computation) begins; a speaker that cannot sound its tones may ring a bell instead.
+  virtual void Attention() {}
 };
 
 // A byte sink standing for the first parallel port.
@@ -81,6 +84,7 @@ void Delay(unsigned milliseconds);
 DateTime Now();
 void Sound(unsigned hertz);
 void NoSound();
+void Attention();
 // Sends bytes to the printer port; raises fault 160 when it is not ready.
 void PrinterSend(const std::string& bytes);
 // Raises fault 255 when the break key was pressed since the last check.

@@ -101,6 +101,7 @@ void RunMainMenu() {
   ShowSelection(col, row);
   while (!s.QuitRequested) {
     Byte key = UpCase(ReadKeyCode());
+    if (key == KeyAltF4) key = MainMenuCells()[0][3].entry.hotkey;  // Quit
     DrawMenuEntry(MainMenuCells()[col][row].entry);
     for (int c = 0; c < 4; ++c) {
       for (int r = 0; r < 4; ++r) {

@@ -21,6 +21,7 @@ constexpr Byte KeyDown = 208;
 constexpr Byte KeyPgDn = 209;
 constexpr Byte KeyIns = 210;
 constexpr Byte KeyDel = 211;
+constexpr Byte KeyAltF4 = 235;  // also what closing the window types
 
 // The key code of a scan code that followed a 0 byte.
 constexpr Byte ExtendedKeyCode(Byte scan) {

@@ -92,6 +92,7 @@ void ShowAlert(const std::string& text) {
 
 void SoundSignal(Byte kind) {
   if (!State().Options.Jingle) return;
+  if (kind >= 1 && kind <= 3) Attention();
   const bool high = kind == 0 || kind == 4;
   const unsigned a = high ? 1600 : 1200;
   const unsigned b = high ? 1200 : 1600;

@@ -29,7 +29,7 @@ Answer RunWith(const std::string& arguments) {
 TEST(CommandLine, HelpPrintsTheUsageAndVersionTheVersionLine) {
   const Answer help = RunWith("--help");
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.output.rfind("usage: quorvix [DATAFILE]\n", 0), 0u) << help.output;
+  EXPECT_EQ(help.output.rfind("usage: quorvix [--window] [DATAFILE]\n", 0), 0u) << help.output;
   EXPECT_NE(help.output.find("--version"), std::string::npos);
   const Answer version = RunWith("--version");
   EXPECT_EQ(version.exitCode, 0);

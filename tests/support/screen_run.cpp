@@ -94,14 +94,3 @@ ScreenRun RunQuorvix(const std::string& keys, const RunSetup& setup) {
   }
   return run;
 }
-
-std::string ShellOutput(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}

@@ -44,8 +44,5 @@ struct RunSetup {
 
 ScreenRun RunQuorvix(const std::string& keys, const RunSetup& setup = {});
 
-// What a shell command (run with /bin/sh) writes to its standard output.
-std::string ShellOutput(const std::string& command);
-
 // A fixture file of tests/screen/fixtures.
 std::string Fixture(const std::string& name);

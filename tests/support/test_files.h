@@ -1,12 +1,16 @@
-// Small file and environment helpers for tests: reading a whole file, an environment
-// variable set for a scope, and a limit on the size of written files that makes a write
-// fail part-way.
+// Small file and environment helpers for tests: reading a whole file, the output of a shell
+// command, a temporary folder
+// of the test's own, an environment variable set for a scope, and a limit on the size of written
+// files that makes a write fail part-way.
 #pragma once
 
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -19,6 +23,38 @@ inline std::string ReadFile(const std::string& path) {
   out << in.rdbuf();
   return out.str();
 }
+
+// What a shell command writes to standard output.
+inline std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// A new empty folder under /tmp (mkdtemp), removed with what it holds at the end.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& prefix = "quorvix-test") {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  // Empty when the folder could not be made.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 // Sets an environment variable for the life of the object.
 class EnvOverride {

@@ -44,7 +44,9 @@ class RecordingSpeaker : public Speaker {
  public:
   void Sound(unsigned hertz) override { tones.push_back(hertz); }
   void NoSound() override { tones.push_back(0); }
+  void Attention() override { ++attentions; }
   std::vector<unsigned> tones;
+  int attentions = 0;
 };
 
 class RecordingPrinter : public PrinterPort {

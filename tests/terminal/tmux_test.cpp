@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,12 +12,13 @@
 #include <thread>
 
 #include "support/screen_run.h"
+#include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Shell(const std::string& command) { return ShellOutput(command); }
+std::string Shell(const std::string& command) { return CommandOutput(command); }
 
 class Tmux {
  public:
@@ -48,6 +50,10 @@ class Tmux {
     return false;
   }
   fs::path Folder() const { return folder_; }
+  // Copies what the program writes to the terminal from now on into the file.
+  void Record(const fs::path& file) {
+    Shell(Tmux_() + " pipe-pane -o -t q 'cat >> " + file.string() + "'");
+  }
 
  private:
   std::string Tmux_() const { return "tmux -L " + socket_ + " -f /dev/null"; }
@@ -156,6 +162,46 @@ TEST(RealTerminal, DrawFitPlotShowsReadableAxisNumbersAndLeavesThePaneTitle) {
   ASSERT_TRUE(session.WaitFor("EXIT=0")) << session.Screen();
   EXPECT_EQ(session.PaneTitle(), title);
   EXPECT_EQ(session.PaneTitle().find("Gi="), std::string::npos);
+}
+
+// Without an audio device, a question rings the terminal bell once; with the jingle
+// option off, nothing rings.
+std::string SilentAudioScript(const fs::path& folder) {
+  return "cd '" + folder.string() +
+         "'\nexport SDL_AUDIODRIVER=none QUORVIX_DATA='" QUORVIX_SOURCE_DIR
+         "/share/quorvix' HOME='" +
+         folder.string() + "'\n'" QUORVIX_BINARY "'\nsleep 60\n";
+}
+
+TEST(RealTerminal, AQuestionRingsTheBellOnceUnlessTheJingleIsOff) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Tmux session(SilentAudioScript);
+  ASSERT_TRUE(session.WaitFor("▘") || session.WaitFor("▝") || session.WaitFor("▀"));
+  session.Keys("Space");
+  ASSERT_TRUE(session.WaitFor("Enter log file name")) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("READ DATA POINTS")) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("SELECT FUNCTION")) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+  const fs::path bytes = session.Folder() / "terminal.bytes";
+  session.Record(bytes);
+  session.Keys("Q");
+  ASSERT_TRUE(session.WaitFor("Are you sure")) << session.Screen();
+  session.Keys("n");
+  ASSERT_TRUE(session.WaitFor("Highlighted letters")) << session.Screen();
+  session.Keys("O");
+  ASSERT_TRUE(session.WaitFor("OPTIONS")) << session.Screen();
+  session.Keys("J");
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+  session.Keys("Q");
+  ASSERT_TRUE(session.WaitFor("Are you sure")) << session.Screen();
+  session.Keys("n");
+  ASSERT_TRUE(session.WaitFor("Highlighted letters")) << session.Screen();
+  const std::string written = ReadFile(bytes.string());
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\a'), 1) << written.size() << " bytes";
 }
 
 }  // namespace

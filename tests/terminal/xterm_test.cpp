@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "support/screen_run.h"
+#include "support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-std::string Shell(const std::string& command) { return ShellOutput(command); }
+std::string Shell(const std::string& command) { return CommandOutput(command); }
 
 bool Installed(const char* program) {
   return !Shell(std::string("command -v ") + program + " 2>/dev/null").empty();

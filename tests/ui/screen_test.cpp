@@ -79,6 +79,22 @@ TEST(SoundSignal, PlaysItsSequenceOnlyWithTheJingleOn) {
   EXPECT_EQ(p.clock.elapsed, 0u);
 }
 
+TEST(SoundSignal, AsksForAttentionOnlyForQuestionsErrorsAndTheEndOfAFit) {
+  TestPlatform p;
+  const int expected[] = {0, 1, 1, 1, 0, 0};
+  for (int kind = 0; kind <= 5; ++kind) {
+    p.speaker.attentions = 0;
+    SoundSignal(static_cast<Byte>(kind));
+    EXPECT_EQ(p.speaker.attentions, expected[kind]) << "kind " << kind;
+  }
+  State().Options.Jingle = false;
+  p.speaker.attentions = 0;
+  p.speaker.tones.clear();
+  SoundSignal(2);
+  EXPECT_EQ(p.speaker.attentions, 0);
+  EXPECT_TRUE(p.speaker.tones.empty());
+}
+
 TEST(WaitKeyOrTimeout, DiscardsAWaitingKeyAndStillWaits) {
   TestPlatform p;
   p.keyboard.Type("x");
