@@ -1,10 +1,12 @@
-// Quorvix's entry point: picks the frontend (the terminal, or headless for scripted runs),
+// Quorvix's entry point: `quorvix fit ...` goes to the batch fit before any frontend
+// starts; otherwise picks the frontend (the terminal, or headless for scripted runs),
 // installs the platform services and runs the program.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "batch/batch_fit.h"
 #include "frontend/headless_frontend.h"
 #include "frontend/terminal_frontend.h"
 #include "platform/fault.h"
@@ -17,12 +19,15 @@ namespace {
 
 const char* const kUsage =
     "usage: quorvix\n"
-    "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]\n";
+    "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]\n"
+    "       quorvix fit DATA [options]   (quorvix fit --help for the options)\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "fit")
+    return RunBatchFit({args.begin() + 1, args.end()}, stdout, stderr);
   const bool headless = std::find(args.begin(), args.end(), "--headless") != args.end();
   HeadlessOptions options;
   std::string error;

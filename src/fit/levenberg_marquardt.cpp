@@ -1,0 +1,184 @@
+#include "fit/levenberg_marquardt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "fit/jacobian.h"
+#include "platform/fault.h"
+
+namespace {
+
+constexpr Extended kStartDamping = 1e-3L;
+constexpr Extended kLowDamping = 1;
+constexpr Extended kDiagonalFloor = 1e-30L;
+
+Extended SumOfSquares(const ResidualVector& r) {
+  Extended sum = 0;
+  for (const Extended value : r) sum += value * value;
+  return sum;
+}
+
+bool IsArithmeticFault(const RunTimeFault& f) {
+  return f.code() == fault::kDivisionByZero || f.code() == fault::kOverflow ||
+         f.code() == fault::kInvalidOperation || f.code() == fault::kUnderflow;
+}
+
+// The sum of squares at a trial point, or none where the model faults.
+std::optional<Extended> TrialSum(const PackedResiduals& residuals, const PackedVector& point,
+                                 ResidualVector& r) {
+  try {
+    residuals(point, r);
+  } catch (const RunTimeFault& f) {
+    if (!IsArithmeticFault(f)) throw;
+    return std::nullopt;
+  }
+  const Extended sum = SumOfSquares(r);
+  if (!std::isfinite(sum)) return std::nullopt;
+  return sum;
+}
+
+// Solves (a + lambda D) d = -g by Cholesky; false when the matrix is not positive.
+bool DampedStep(const SlotMatrix& a, const PackedVector& g, int n, Extended lambda,
+                PackedVector& d) {
+  SlotMatrix l{};
+  Extended largest = 0;
+  for (int p = 1; p <= n; ++p) largest = std::max(largest, a[p][p]);
+  const Extended floor = std::max(kDiagonalFloor, largest * 1e-30L);
+  for (int p = 1; p <= n; ++p) {
+    for (int q = 1; q <= p; ++q) {
+      Extended sum = a[p][q];
+      if (p == q) sum += lambda * std::max(a[p][p], floor);
+      for (int k = 1; k < q; ++k) sum -= l[p][k] * l[q][k];
+      if (p == q) {
+        if (!(sum > 0)) return false;
+        l[p][p] = std::sqrt(sum);
+      } else {
+        l[p][q] = sum / l[q][q];
+      }
+    }
+  }
+  PackedVector y{};
+  for (int p = 1; p <= n; ++p) {
+    Extended sum = -g[p];
+    for (int k = 1; k < p; ++k) sum -= l[p][k] * y[k];
+    y[p] = sum / l[p][p];
+  }
+  for (int p = n; p >= 1; --p) {
+    Extended sum = y[p];
+    for (int k = p + 1; k <= n; ++k) sum -= l[k][p] * d[k];
+    d[p] = sum / l[p][p];
+  }
+  return std::isfinite(d[1]);
+}
+
+// The decrease of the sum of squares that the linear model predicts for step d.
+Extended PredictedDecrease(const SlotMatrix& a, const PackedVector& g, const PackedVector& d,
+                           int n) {
+  Extended gd = 0, dad = 0;
+  for (int p = 1; p <= n; ++p) {
+    gd += g[p] * d[p];
+    for (int q = 1; q <= n; ++q) dad += d[p] * a[p][q] * d[q];
+  }
+  return -(2 * gd + dad);
+}
+
+bool StepWithinAccuracies(const LeastSquaresProblem& problem, const PackedVector& from,
+                          const PackedVector& to, Extended decrease) {
+  const int n = problem.FreeCount;
+  if (decrease > problem.Accuracies[n + 1]) return false;
+  for (int p = 1; p <= n; ++p)
+    if (std::fabs(to[p] - from[p]) > problem.Accuracies[p]) return false;
+  return true;
+}
+
+struct Damping {
+  Extended lambda = kStartDamping;
+  Extended growth = 2;
+  void Accept(Extended rho) {
+    const Extended t = 2 * rho - 1;
+    lambda *= std::max<Extended>(1.0L / 3, 1 - t * t * t);
+    growth = 2;
+  }
+  void Reject() {
+    lambda *= growth;
+    growth *= 2;
+  }
+};
+
+}  // namespace
+
+LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, PackedVector& x,
+                                         int limit, const MethodContext* progress,
+                                         bool& stopRequested) {
+  const int n = problem.FreeCount, m = n + 1;
+  LeastSquaresOutcome outcome;
+  stopRequested = false;
+  ResidualVector r, trialResiduals;
+  problem.Residuals(x, r);
+  x[m] = SumOfSquares(r);
+  Damping damping;
+  while (!outcome.Converged && !stopRequested) {
+    if (outcome.Iterations >= limit) {
+      outcome.Halted = true;
+      break;
+    }
+    ++outcome.Iterations;
+    if (x[m] == 0) {
+      outcome.Converged = true;
+      break;
+    }
+    const ResidualJacobian jacobian =
+        JacobianOf(problem.Residuals, x, n, problem.Steps, problem.Lower, problem.Upper);
+    SlotMatrix a{};
+    PackedVector g{};
+    NormalEquations(jacobian, r, a, g);
+    bool accepted = false;
+    while (!accepted) {
+      if (damping.lambda > kMaxDamping) {
+        outcome.Converged = true;
+        break;
+      }
+      PackedVector d{}, trial = x;
+      if (!DampedStep(a, g, n, damping.lambda, d)) {
+        damping.Reject();
+        continue;
+      }
+      for (int p = 1; p <= n; ++p) {
+        trial[p] = std::clamp(x[p] + d[p], problem.Lower[p], problem.Upper[p]);
+        d[p] = trial[p] - x[p];
+      }
+      const std::optional<Extended> sum = TrialSum(problem.Residuals, trial, trialResiduals);
+      if (!sum || !(*sum < x[m])) {
+        damping.Reject();
+        continue;
+      }
+      const Extended decrease = x[m] - *sum;
+      const Extended predicted = PredictedDecrease(a, g, d, n);
+      const bool lowDamping = damping.lambda < kLowDamping;
+      damping.Accept(predicted > 0 ? decrease / predicted : 1);
+      outcome.Converged = lowDamping && StepWithinAccuracies(problem, x, trial, decrease);
+      trial[m] = *sum;
+      x = trial;
+      std::swap(r, trialResiduals);
+      accepted = true;
+    }
+    if (progress) ReportProgress(*progress, outcome.Iterations, x, x, stopRequested);
+  }
+  return outcome;
+}
+
+void LevenbergMarquardtMethod(const MethodContext& context, const PackedResiduals& residuals,
+                              PackedVector& x, const PackedVector& steps, PackedVector& accuracies,
+                              const PackedVector& lower, const PackedVector& upper, Integer limit,
+                              Integer& iterationCount, bool& converged, bool& methodHalted,
+                              bool& stopRequested) {
+  const LeastSquaresProblem problem{residuals, context.FreeCount, steps, accuracies, lower, upper};
+  converged = methodHalted = false;
+  const LeastSquaresOutcome outcome =
+      MinimizeLeastSquares(problem, x, limit, &context, stopRequested);
+  iterationCount = IterationNumber(iterationCount + outcome.Iterations);
+  converged = outcome.Converged;
+  methodHalted = outcome.Halted;
+  context.Objective(x);
+}
