@@ -92,6 +92,21 @@ bool StepWithinAccuracies(const LeastSquaresProblem& problem, const PackedVector
   return true;
 }
 
+// A parameter on a bound that the gradient pushes outwards stays there for this step: its
+// row and column leave the normal equations.
+void HoldActiveBounds(const LeastSquaresProblem& problem, const PackedVector& x, SlotMatrix& a,
+                      PackedVector& g) {
+  const int n = problem.FreeCount;
+  for (int p = 1; p <= n; ++p) {
+    const bool held =
+        (x[p] >= problem.Upper[p] && g[p] < 0) || (x[p] <= problem.Lower[p] && g[p] > 0);
+    if (!held) continue;
+    for (int q = 1; q <= n; ++q) a[p][q] = a[q][p] = 0;
+    a[p][p] = 1;
+    g[p] = 0;
+  }
+}
+
 struct Damping {
   Extended lambda = kStartDamping;
   Extended growth = 2;
@@ -115,6 +130,7 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
   LeastSquaresOutcome outcome;
   stopRequested = false;
   ResidualVector r, trialResiduals;
+  for (int p = 1; p <= n; ++p) x[p] = std::clamp(x[p], problem.Lower[p], problem.Upper[p]);
   problem.Residuals(x, r);
   x[m] = SumOfSquares(r);
   Damping damping;
@@ -133,6 +149,7 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
     SlotMatrix a{};
     PackedVector g{};
     NormalEquations(jacobian, r, a, g);
+    HoldActiveBounds(problem, x, a, g);
     bool accepted = false;
     while (!accepted) {
       if (damping.lambda > kMaxDamping) {

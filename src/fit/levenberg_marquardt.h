@@ -3,6 +3,8 @@
 // iteration forms the Jacobian by finite differences and tries damped Gauss-Newton steps
 // (J^T J + lambda diag(J^T J)) d = -J^T r, each trial point clipped into the bounds,
 // until one lowers chi-square; lambda shrinks after a good step and grows after a bad one.
+// The start point is moved into the bounds; a parameter on a bound that the gradient
+// pushes outwards is held there for the step.
 // A trial point where the model faults counts as a worse point.
 // Stopping rules: converged when an accepted step taken with little damping (lambda
 // below 1) moved every parameter by at most its accuracy and lowered chi-square by at
