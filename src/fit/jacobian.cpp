@@ -5,39 +5,57 @@
 
 namespace {
 
-const Extended kRelativeStep = std::cbrt(LDBL_EPSILON);
+const Extended kCentralStep = std::cbrt(LDBL_EPSILON);
+const Extended kForwardStep = std::sqrt(LDBL_EPSILON);
+
+Extended Scale(Extended value, Extended startStep) {
+  Extended scale = std::fabs(value);
+  if (scale == 0) scale = std::fabs(startStep);
+  if (scale == 0) scale = 1;
+  return scale;
+}
+
+// Fills column j from the residuals at two points that differ in element j.
+void FillColumn(ResidualJacobian& jacobian, int j, const ResidualVector& high,
+                const ResidualVector& low, Extended width) {
+  for (int i = 0; i < jacobian.Rows; ++i)
+    jacobian.At(i, j - 1) = width != 0 ? (high[i] - low[i]) / width : 0;
+}
 
 }  // namespace
 
 Extended DifferenceStep(Extended value, Extended startStep) {
-  Extended scale = std::fabs(value);
-  if (scale == 0) scale = std::fabs(startStep);
-  if (scale == 0) scale = 1;
-  return kRelativeStep * scale;
+  return kCentralStep * Scale(value, startStep);
 }
 
-ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector& x, int n,
-                            const PackedVector& steps, const PackedVector& lower,
-                            const PackedVector& upper) {
+ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector& x,
+                            const ResidualVector& r, int n, const PackedVector& steps,
+                            const PackedVector& lower, const PackedVector& upper,
+                            Differences kind) {
   ResidualVector plus, minus;
-  ResidualJacobian jacobian;
-  jacobian.Columns = n;
+  ResidualJacobian jacobian{static_cast<int>(r.size()), n, {}};
+  jacobian.Values.assign(r.size() * static_cast<std::size_t>(n), 0);
   for (int j = 1; j <= n; ++j) {
-    const Extended h = DifferenceStep(x[j], steps[j]);
+    const bool central = kind == Differences::Central;
+    const Extended h = (central ? kCentralStep : kForwardStep) * Scale(x[j], steps[j]);
     PackedVector high = x, low = x;
     high[j] = x[j] + h;
-    low[j] = x[j] - h;
-    if (high[j] > upper[j]) high[j] = x[j];
-    if (low[j] < lower[j]) low[j] = x[j];
-    residuals(high, plus);
-    residuals(low, minus);
-    if (j == 1) {
-      jacobian.Rows = static_cast<int>(plus.size());
-      jacobian.Values.assign(plus.size() * static_cast<std::size_t>(n), 0);
+    low[j] = central ? x[j] - h : x[j];
+    if (high[j] > upper[j]) {
+      high[j] = x[j];
+      if (!central) low[j] = x[j] - h;
     }
-    const Extended width = high[j] - low[j];
-    for (int i = 0; i < jacobian.Rows; ++i)
-      jacobian.At(i, j - 1) = width != 0 ? (plus[i] - minus[i]) / width : 0;
+    if (low[j] < lower[j]) low[j] = x[j];
+    const auto at = [&](const PackedVector& point, ResidualVector& out) {
+      if (point[j] == x[j]) {
+        out = r;
+      } else {
+        residuals(point, out);
+      }
+    };
+    at(high, plus);
+    at(low, minus);
+    FillColumn(jacobian, j, plus, minus, high[j] - low[j]);
   }
   return jacobian;
 }

@@ -1,8 +1,10 @@
-// Derivatives of the residuals by finite differences, for the least-squares methods.
-// Column j uses the step h = cbrt(eps) * scale, eps the 80-bit epsilon and scale |x_j|
-// (the start step when x_j is 0, 1 when both are 0): central differences, whose error
-// (h^2 truncation against eps/h rounding) is smallest for that h; one-sided away from a
-// bound that the central pair would cross. Elements 1..n of the packed point vary.
+// Derivatives of the residuals by finite differences, for the least-squares methods, with
+// steps chosen for the 80-bit epsilon eps and scale |x_j| (the start step when x_j is 0,
+// 1 when both are 0). Forward differences (h = sqrt(eps) * scale, n evaluations, about
+// 10 correct digits) steer the iterations; central differences (h = cbrt(eps) * scale,
+// 2n evaluations, about 13 digits) give the curvature for the errors. Each h balances
+// the truncation error against rounding. A difference that would cross a bound is taken
+// on the other side. Elements 1..n of the packed point vary.
 #pragma once
 
 #include <vector>
@@ -21,12 +23,16 @@ struct ResidualJacobian {
   }
 };
 
-// The finite-difference step of element j of x.
+enum class Differences { Forward, Central };
+
+// The central-difference step of a value (the scale of every step).
 Extended DifferenceStep(Extended value, Extended startStep);
 
-ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector& x, int n,
-                            const PackedVector& steps, const PackedVector& lower,
-                            const PackedVector& upper);
+// r: the residuals at x, which forward differences use.
+ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector& x,
+                            const ResidualVector& r, int n, const PackedVector& steps,
+                            const PackedVector& lower, const PackedVector& upper,
+                            Differences kind = Differences::Central);
 
 // The normal equations of chi-square = sum r^2 near x: a = J^T J and g = J^T r, indexed
 // from 1 (half the curvature and half the gradient of chi-square).

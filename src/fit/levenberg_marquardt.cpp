@@ -145,7 +145,8 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
       break;
     }
     const ResidualJacobian jacobian =
-        JacobianOf(problem.Residuals, x, n, problem.Steps, problem.Lower, problem.Upper);
+        JacobianOf(problem.Residuals, x, r, n, problem.Steps, problem.Lower, problem.Upper,
+                   Differences::Forward);
     SlotMatrix a{};
     PackedVector g{};
     NormalEquations(jacobian, r, a, g);

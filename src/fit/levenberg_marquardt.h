@@ -1,6 +1,6 @@
 // Levenberg-Marquardt on chi-square as the sum of squared residuals, in 80-bit, in packed
 // coordinates (elements 1..n the free parameters, element m the chi-square). Each
-// iteration forms the Jacobian by finite differences and tries damped Gauss-Newton steps
+// iteration forms the Jacobian by forward differences and tries damped Gauss-Newton steps
 // (J^T J + lambda diag(J^T J)) d = -J^T r, each trial point clipped into the bounds,
 // until one lowers chi-square; lambda shrinks after a good step and grows after a bad one.
 // The start point is moved into the bounds; a parameter on a bound that the gradient

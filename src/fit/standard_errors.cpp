@@ -10,7 +10,7 @@ StandardErrorResult StandardErrors(const LeastSquaresProblem& problem, const Pac
   ResidualVector r;
   problem.Residuals(best, r);
   const ResidualJacobian jacobian =
-      JacobianOf(problem.Residuals, best, n, problem.Steps, problem.Lower, problem.Upper);
+      JacobianOf(problem.Residuals, best, r, n, problem.Steps, problem.Lower, problem.Upper);
   SlotMatrix a{};
   PackedVector g{};
   NormalEquations(jacobian, r, a, g);

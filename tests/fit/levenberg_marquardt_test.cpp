@@ -122,7 +122,7 @@ TEST(MinimizeLeastSquares, NoPointOutsideTheBoundsIsEvaluatedAndTheBestLiesOnThe
   bool stop = false;
   EXPECT_TRUE(MinimizeLeastSquares(problem, x, 100, nullptr, stop).Converged);
   EXPECT_EQ(x[2], 1.5L);
-  EXPECT_NEAR(x[1], 5.02L - 1.5L * 2, 1e-10L);
+  EXPECT_NEAR(x[1], 5.02L - 1.5L * 2, 1e-9L);
   for (const PackedVector& p : seen) EXPECT_LE(p[2], 1.5L);
 }
 
@@ -240,12 +240,19 @@ TEST(JacobianOf, CentralDifferencesAreExactToManyDigitsAndStayInsideBounds) {
   lower[1] = lower[2] = -10;
   upper[1] = 10;
   upper[2] = 3;  // x[2] on its upper bound: a one-sided difference downwards
-  const ResidualJacobian j = JacobianOf(model, x, 2, steps, lower, upper);
+  ResidualVector r;
+  model(x, r);
+  const ResidualJacobian j = JacobianOf(model, x, r, 2, steps, lower, upper);
   const Extended e = std::exp(-1.4L);
   EXPECT_NEAR(j.At(0, 0), -2 * e * 3, 1e-11L);
   EXPECT_NEAR(j.At(0, 1), e, 1e-11L);
   EXPECT_NEAR(j.At(1, 0), 1.4L, 1e-11L);
   EXPECT_EQ(j.At(1, 1), 0);
+  const ResidualJacobian forward =
+      JacobianOf(model, x, r, 2, steps, lower, upper, Differences::Forward);
+  EXPECT_NEAR(forward.At(0, 0), -2 * e * 3, 1e-8L);
+  EXPECT_NEAR(forward.At(0, 1), e, 1e-8L);  // backwards from the bound
+  EXPECT_NEAR(forward.At(1, 0), 1.4L, 1e-8L);
 }
 
 }  // namespace
