@@ -1,6 +1,9 @@
 // The real binary as a batch user runs it: `quorvix fit DATA ...` on a small data file,
 // its JSON object, its report and its exit codes.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -74,6 +77,42 @@ TEST_F(FitCommand, TheReportIsTheLogFilesFinalValuesWithCrLf) {
   EXPECT_NE(out.find("NDF = 8\r\n"), std::string::npos);
   EXPECT_NE(run.err.find("decay.dat: 2 lines are not data points, skipped"), std::string::npos)
       << run.err;
+}
+
+TEST_F(FitCommand, OnATerminalTheReportIsUtf8) {
+  // Standard output a pseudo-terminal: the CP437 superscript two of "chi ²" becomes UTF-8.
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(folder.Path("").c_str()) != 0) _exit(127);
+    execl(QUORVIX_BINARY, QUORVIX_BINARY, "fit", "decay.dat", "--formula", "A*EXP(-B*X)", "--set",
+          "A=1,B=0.1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(out.find("chi \xC2\xB2       "), std::string::npos) << out;
+  EXPECT_EQ(out.find("chi \xFD"), std::string::npos);
+}
+
+TEST_F(FitCommand, XErrorsAddTheModelsSpreadToTheVariance) {
+  std::string text = DecayData();
+  for (std::size_t at = 0; (at = text.find(" 0 0.05", at)) != std::string::npos; at += 7)
+    text.replace(at, 7, " 0.4 0.05");
+  folder.Write("decay.dat", text);
+  const std::vector<std::string> args{"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--json"};
+  std::vector<std::string> withX = args;
+  withX.push_back("--x-errors");
+  const FitProcess plain = Fit(args), spread = Fit(withX);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  ASSERT_EQ(spread.exitCode, 0) << spread.err;
+  EXPECT_LT(*JsonField(spread.out, "chi2"), 0.5L * *JsonField(plain.out, "chi2"));
 }
 
 TEST_F(FitCommand, AFitThatReachesItsLimitGivesExitCode1AndNoErrors) {
