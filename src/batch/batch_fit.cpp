@@ -122,7 +122,7 @@ BatchResult ResultOfFit(const BatchOptions& o, bool errorsFailed) {
   result.Profiled = o.ProfileErrors;
   for (int i = 1; i < rowCount; ++i) {
     BatchParameter p;
-    p.Name = table.Name[i];
+    p.Name = TrimBlanks(table.Name[i]);
     p.Value = table.Value[i];
     p.Free = table.Free[i];
     if (p.Free && fit.Converged && !errorsFailed) {

@@ -11,7 +11,7 @@
 #include "platform/types.h"
 
 struct BatchParameter {
-  std::string Name;
+  std::string Name;  // without the blanks of the table's 10-character field
   Extended Value = 0;
   bool Free = false;
   std::optional<Extended> LeftError, RightError, MaxError, StdError;

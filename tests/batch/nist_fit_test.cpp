@@ -67,6 +67,8 @@ TEST_P(NistFit, LevenbergMarquardtReachesTheCertifiedValues) {
       {"data.dat", "--formula", problem.formula, "--par", "start.par", "--method", "lm", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("\"converged\": true"), std::string::npos);
+  // The names come from the file's 10-character fields, written without their blanks.
+  EXPECT_NE(run.out.find("[{\"name\": \"A\", \"value\": "), std::string::npos) << run.out;
   for (int i = 0; i < problem.parameters; ++i) {
     const auto value = JsonField(run.out, "value", i);
     ASSERT_TRUE(value) << run.out;
