@@ -24,6 +24,10 @@ cd "$work"
 
 # name | parameters | quorvix formula (A..D) | fityk formula (b1..b4)
 problems=(
+  "Misra1a|2|A*(1-EXP(-B*X))|b1*(1-exp(-b2*x))"
+  "Misra1b|2|A*(1-(1+B*X/2)^(-2))|b1*(1-(1+b2*x/2)^(-2))"
+  "Misra1c|2|A*(1-(1+2*B*X)^(-0.5))|b1*(1-(1+2*b2*x)^(-0.5))"
+  "Misra1d|2|A*B*X*((1+B*X)^(-1))|b1*b2*x*((1+b2*x)^(-1))"
   "Roszman1|4|A-B*X-ARCTAN(C/(X-D))/PI|b1-b2*x-atan(b3/(x-b4))/pi"
   "MGH09|4|A*(SQR(X)+X*B)/(SQR(X)+X*C+D)|b1*(x^2+x*b2)/(x^2+x*b3+b4)"
   "Chwirut2|3|EXP(-A*X)/(B+C*X)|exp(-b1*x)/(b2+b3*x)"
@@ -41,14 +45,16 @@ run_time() {
 # The median of numbers on standard input, in milliseconds from microseconds.
 median_ms() { sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] / 1000 }'; }
 
-# A parameter file of the formula's four slots: start values, accuracies -1E-10.
+# A parameter file of the formula's four slots: the first count free with the given start
+# values, the rest fixed at 0; accuracies -1E-10.
 write_par() {
-  local count=$1; shift
+  local count=$1
+  shift
+  local values=("$@") names=(A B C D) i
   printf 'bench\r\nformula\r\n name    status       value    start step    accuracy      l.bound     u.bound\r\n'
-  local names=(A B C D) i
   for i in 0 1 2 3; do
     if [ "$i" -lt "$count" ]; then
-      printf '%-10sfree  %s -0.5 -1E-10 -1E6 1E6\r\n' "${names[$i]}" "${!i+${@:$((i + 1)):1}}"
+      printf '%-10sfree  %s -0.5 -1E-10 -1E6 1E6\r\n' "${names[$i]}" "${values[$i]}"
     else
       printf '%-10sfixed 0 -0.5 -1E-10 -1E6 1E6\r\n' "${names[$i]}"
     fi
@@ -61,8 +67,9 @@ printf '%-9s %-5s %12s %12s %8s   %s\n' problem start "quorvix ms" "cfityk ms" r
 for entry in "${problems[@]}"; do
   IFS='|' read -r name count qformula fformula <<<"$entry"
   nist="$root/tests/fixtures/nist/$name.dat"
-  awk 'NR >= 61 && NF == 2 { print $2, $1, 0, 1 }' "$nist" >"$name.dat"
-  certified=$(awk '$1 == "b1" && $2 == "=" { print $5 }' "$nist")
+  awk '{ sub(/\r$/, "") } data && NF == 2 { print $2, $1, 0, 1 } $1 == "Data:" && $2 == "y" { data = 1 }' \
+    "$nist" >"$name.dat"
+  certified=$(awk '{ sub(/\r$/, "") } $1 == "b1" && $2 == "=" { print $5 }' "$nist")
   for start in 1 2; do
     mapfile -t values < <(awk -v c=$((start + 2)) '$1 ~ /^b[0-9]$/ && $2 == "=" { print $c }' "$nist")
     write_par "$count" "${values[@]}" >"$name-$start.par"
@@ -85,8 +92,8 @@ FIT
     done
     q_ms=$(median_ms <q.times)
     f_ms=$(median_ms <f.times)
-    q_b1=$("$quorvix" fit "${args[@]}" 2>/dev/null | grep -o '"value": [^,]*' | head -1 |
-      awk '{ printf "%.10g", $2 }')
+    q_b1=$("$quorvix" fit "${args[@]}" 2>/dev/null | grep -o '"value": [^,]*' |
+      awk 'NR == 1 { printf "%.10g", $2 }')
     f_b1=$(cfityk -n -I -q "$name-$start.fit" 2>/dev/null | tail -1)
     printf '%-9s %-5s %12s %12s %8s   %s / %s / %s\n' "$name" "$start" "$q_ms" "$f_ms" \
       "$(awk -v q="$q_ms" -v f="$f_ms" 'BEGIN { printf "%.2f", f / q }')" "$q_b1" "$f_b1" \
