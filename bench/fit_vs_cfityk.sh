@@ -28,6 +28,10 @@ problems=(
   "Misra1b|2|A*(1-(1+B*X/2)^(-2))|b1*(1-(1+b2*x/2)^(-2))"
   "Misra1c|2|A*(1-(1+2*B*X)^(-0.5))|b1*(1-(1+2*b2*x)^(-0.5))"
   "Misra1d|2|A*B*X*((1+B*X)^(-1))|b1*b2*x*((1+b2*x)^(-1))"
+  "BoxBOD|2|A*(1-EXP(-B*X))|b1*(1-exp(-b2*x))"
+  "DanWood|2|A*X^B|b1*x^b2"
+  "Rat42|3|A/(1+EXP(B-C*X))|b1/(1+exp(b2-b3*x))"
+  "MGH10|3|A*EXP(B/(X+C))|b1*exp(b2/(x+b3))"
   "Roszman1|4|A-B*X-ARCTAN(C/(X-D))/PI|b1-b2*x-atan(b3/(x-b4))/pi"
   "MGH09|4|A*(SQR(X)+X*B)/(SQR(X)+X*C+D)|b1*(x^2+x*b2)/(x^2+x*b3+b4)"
   "Chwirut2|3|EXP(-A*X)/(B+C*X)|exp(-b1*x)/(b2+b3*x)"
@@ -93,8 +97,8 @@ FIT
     q_ms=$(median_ms <q.times)
     f_ms=$(median_ms <f.times)
     q_b1=$("$quorvix" fit "${args[@]}" 2>/dev/null | grep -o '"value": [^,]*' |
-      awk 'NR == 1 { printf "%.10g", $2 }')
-    f_b1=$(cfityk -n -I -q "$name-$start.fit" 2>/dev/null | tail -1)
+      awk 'NR == 1 { printf "%.10g", $2 }' || true)
+    f_b1=$(cfityk -n -I -q "$name-$start.fit" 2>/dev/null | tail -1 || true)
     printf '%-9s %-5s %12s %12s %8s   %s / %s / %s\n' "$name" "$start" "$q_ms" "$f_ms" \
       "$(awk -v q="$q_ms" -v f="$f_ms" 'BEGIN { printf "%.2f", f / q }')" "$q_b1" "$f_b1" \
       "$certified"

@@ -38,9 +38,10 @@ std::optional<Extended> TrialSum(const PackedResiduals& residuals, const PackedV
   return sum;
 }
 
-// Solves (a + lambda D) d = -g by Cholesky; false when the matrix is not positive.
+// Solves (a + lambda D) d = -g by Cholesky, D the diagonal of a (Marquardt) or its
+// largest element (Levenberg); false when the matrix is not positive.
 bool DampedStep(const SlotMatrix& a, const PackedVector& g, int n, Extended lambda,
-                PackedVector& d) {
+                DampingScale scale, PackedVector& d) {
   SlotMatrix l{};
   Extended largest = 0;
   for (int p = 1; p <= n; ++p) largest = std::max(largest, a[p][p]);
@@ -48,7 +49,8 @@ bool DampedStep(const SlotMatrix& a, const PackedVector& g, int n, Extended lamb
   for (int p = 1; p <= n; ++p) {
     for (int q = 1; q <= p; ++q) {
       Extended sum = a[p][q];
-      if (p == q) sum += lambda * std::max(a[p][p], floor);
+      if (p == q)
+        sum += lambda * (scale == DampingScale::Marquardt ? std::max(a[p][p], floor) : largest);
       for (int k = 1; k < q; ++k) sum -= l[p][k] * l[q][k];
       if (p == q) {
         if (!(sum > 0)) return false;
@@ -121,11 +123,19 @@ struct Damping {
   }
 };
 
+// The better end of two runs: a converged one, then the lower sum of squares.
+bool Better(const LeastSquaresOutcome& a, Extended sumA, const LeastSquaresOutcome& b,
+            Extended sumB) {
+  if (a.Converged != b.Converged) return a.Converged;
+  return sumA < sumB;
+}
+
 }  // namespace
 
 LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, PackedVector& x,
                                          int limit, const MethodContext* progress,
-                                         bool& stopRequested) {
+                                         bool& stopRequested, DampingScale scale,
+                                         int firstIteration) {
   const int n = problem.FreeCount, m = n + 1;
   LeastSquaresOutcome outcome;
   stopRequested = false;
@@ -158,7 +168,7 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
         break;
       }
       PackedVector d{}, trial = x;
-      if (!DampedStep(a, g, n, damping.lambda, d)) {
+      if (!DampedStep(a, g, n, damping.lambda, scale, d)) {
         damping.Reject();
         continue;
       }
@@ -181,7 +191,8 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
       std::swap(r, trialResiduals);
       accepted = true;
     }
-    if (progress) ReportProgress(*progress, outcome.Iterations, x, x, stopRequested);
+    if (progress)
+      ReportProgress(*progress, firstIteration + outcome.Iterations, x, x, stopRequested);
   }
   return outcome;
 }
@@ -192,10 +203,27 @@ void LevenbergMarquardtMethod(const MethodContext& context, const PackedResidual
                               Integer& iterationCount, bool& converged, bool& methodHalted,
                               bool& stopRequested) {
   const LeastSquaresProblem problem{residuals, context.FreeCount, steps, accuracies, lower, upper};
-  converged = methodHalted = false;
-  const LeastSquaresOutcome outcome =
-      MinimizeLeastSquares(problem, x, limit, &context, stopRequested);
-  iterationCount = IterationNumber(iterationCount + outcome.Iterations);
+  const int m = context.PackedCount;
+  PackedVector best = x;
+  LeastSquaresOutcome outcome = MinimizeLeastSquares(problem, best, limit, &context, stopRequested,
+                                                     DampingScale::Marquardt, 0);
+  int iterations = outcome.Iterations;
+  if (!stopRequested) {
+    PackedVector second = x;
+    try {
+      const LeastSquaresOutcome other = MinimizeLeastSquares(
+          problem, second, limit, &context, stopRequested, DampingScale::Levenberg, iterations);
+      iterations += other.Iterations;
+      if (Better(other, second[m], outcome, best[m])) {
+        outcome = other;
+        best = second;
+      }
+    } catch (const RunTimeFault& f) {
+      if (!IsArithmeticFault(f)) throw;
+    }
+  }
+  x = best;
+  iterationCount = IterationNumber(iterationCount + iterations);
   converged = outcome.Converged;
   methodHalted = outcome.Halted;
   context.Objective(x);

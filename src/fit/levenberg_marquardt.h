@@ -35,14 +35,25 @@ struct LeastSquaresOutcome {
   int Iterations = 0;
 };
 
+// How the damping weighs the parameters: by each one's own curvature (Marquardt: the
+// steps do not depend on the parameters' units) or all by the largest (Levenberg: the
+// best-determined parameters move first, which keeps some starts off a plateau).
+enum class DampingScale { Marquardt, Levenberg };
+
 // Minimises from x (elements 1..n in; out the best point with its sum of squares in
-// element n + 1). Calls progress, when given, once per iteration.
+// element n + 1). Calls progress, when given, once per iteration, numbering the
+// iterations on from firstIteration.
 LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, PackedVector& x,
                                          int limit, const MethodContext* progress,
-                                         bool& stopRequested);
+                                         bool& stopRequested,
+                                         DampingScale scale = DampingScale::Marquardt,
+                                         int firstIteration = 0);
 
-// The method in the shape of the other methods, with the residuals beside the context.
-// Element m of the best point is the context's objective, the engine's own chi-square.
+// The method in the shape of the other methods, with the residuals beside the context:
+// two runs from the start point, with Marquardt's and then Levenberg's damping (each with
+// the limit), of which the better end is kept (converged first, then the lower
+// chi-square); a stop ends both, a model fault in the second discards it. Element m of
+// the best point is the context's objective, the engine's own chi-square.
 void LevenbergMarquardtMethod(const MethodContext& context, const PackedResiduals& residuals,
                               PackedVector& x, const PackedVector& steps, PackedVector& accuracies,
                               const PackedVector& lower, const PackedVector& upper, Integer limit,

@@ -16,13 +16,22 @@ struct NistProblem {
   const char* name;
   const char* formula;
   int parameters;
+  bool secondStartOnly = false;  // start 1 is not reached (see the README)
 };
 
 const NistProblem kProblems[] = {
-    {"Misra1a", "A*(1-EXP(-B*X))", 2},           {"Misra1b", "A*(1-(1+B*X/2)^(-2))", 2},
-    {"Misra1c", "A*(1-(1+2*B*X)^(-0.5))", 2},    {"Misra1d", "A*B*X*((1+B*X)^(-1))", 2},
-    {"Roszman1", "A-B*X-ARCTAN(C/(X-D))/PI", 4}, {"MGH09", "A*(SQR(X)+X*B)/(SQR(X)+X*C+D)", 4},
-    {"Chwirut2", "EXP(-A*X)/(B+C*X)", 3},        {"Rat43", "A/((1+EXP(B-C*X))^(1/D))", 4},
+    {"Misra1a", "A*(1-EXP(-B*X))", 2},
+    {"Misra1b", "A*(1-(1+B*X/2)^(-2))", 2},
+    {"Misra1c", "A*(1-(1+2*B*X)^(-0.5))", 2},
+    {"Misra1d", "A*B*X*((1+B*X)^(-1))", 2},
+    {"BoxBOD", "A*(1-EXP(-B*X))", 2},
+    {"DanWood", "A*X^B", 2},
+    {"Rat42", "A/(1+EXP(B-C*X))", 3},
+    {"MGH10", "A*EXP(B/(X+C))", 3, true},
+    {"Roszman1", "A-B*X-ARCTAN(C/(X-D))/PI", 4},
+    {"MGH09", "A*(SQR(X)+X*B)/(SQR(X)+X*C+D)", 4},
+    {"Chwirut2", "EXP(-A*X)/(B+C*X)", 3},
+    {"Rat43", "A/((1+EXP(B-C*X))^(1/D))", 4},
 };
 
 struct NistFile {
@@ -60,6 +69,8 @@ class NistFit : public testing::TestWithParam<std::tuple<NistProblem, int>> {};
 
 TEST_P(NistFit, LevenbergMarquardtReachesTheCertifiedValues) {
   const auto [problem, start] = GetParam();
+  if (problem.secondStartOnly && start == 1)
+    GTEST_SKIP() << problem.name << " start 1 is not reached";
   const NistFile nist = ReadNistFile(std::string(QUORVIX_SOURCE_DIR) + "/tests/fixtures/nist/" +
                                      problem.name + ".dat");
   ASSERT_EQ(static_cast<int>(nist.certified.size()), problem.parameters);

@@ -68,7 +68,7 @@ TEST(RunMinimization, LevenbergMarquardtStopsAtTheGradientLimitUnconverged) {
   RunMinimization(fit.state, fit.table, 20, fit.result, fit.callbacks);
   EXPECT_FALSE(fit.result.Converged);
   EXPECT_TRUE(fit.result.MethodHalted);
-  EXPECT_EQ(fit.result.IterationCount, 1);
+  EXPECT_EQ(fit.result.IterationCount, 2);  // one iteration in each of the two runs
   EXPECT_TRUE(fit.state.FitDone);
 }
 
