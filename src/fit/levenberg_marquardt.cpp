@@ -132,6 +132,48 @@ bool Better(const LeastSquaresOutcome& a, Extended sumA, const LeastSquaresOutco
 
 }  // namespace
 
+namespace {
+
+enum class StepOutcome { Taken, Converged, NoDescent };
+
+// The damped steps of one iteration from x, tried until one lowers the sum of squares:
+// Taken (x and r moved), Converged (moved, and the step met the accuracies with little
+// damping) or NoDescent (the damping passed kMaxDamping; x stays).
+StepOutcome TakeDampedStep(const LeastSquaresProblem& problem, DampingScale scale,
+                           const SlotMatrix& a, const PackedVector& g, Damping& damping,
+                           PackedVector& x, ResidualVector& r) {
+  const int n = problem.FreeCount, m = n + 1;
+  ResidualVector trialResiduals;
+  while (damping.lambda <= kMaxDamping) {
+    PackedVector d{}, trial = x;
+    if (!DampedStep(a, g, n, damping.lambda, scale, d)) {
+      damping.Reject();
+      continue;
+    }
+    for (int p = 1; p <= n; ++p) {
+      trial[p] = std::clamp(x[p] + d[p], problem.Lower[p], problem.Upper[p]);
+      d[p] = trial[p] - x[p];
+    }
+    const std::optional<Extended> sum = TrialSum(problem.Residuals, trial, trialResiduals);
+    if (!sum || !(*sum < x[m])) {
+      damping.Reject();
+      continue;
+    }
+    const Extended decrease = x[m] - *sum;
+    const Extended predicted = PredictedDecrease(a, g, d, n);
+    const bool lowDamping = damping.lambda < kLowDamping;
+    damping.Accept(predicted > 0 ? decrease / predicted : 1);
+    const bool converged = lowDamping && StepWithinAccuracies(problem, x, trial, decrease);
+    trial[m] = *sum;
+    x = trial;
+    std::swap(r, trialResiduals);
+    return converged ? StepOutcome::Converged : StepOutcome::Taken;
+  }
+  return StepOutcome::NoDescent;
+}
+
+}  // namespace
+
 LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, PackedVector& x,
                                          int limit, const MethodContext* progress,
                                          bool& stopRequested, DampingScale scale,
@@ -139,7 +181,7 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
   const int n = problem.FreeCount, m = n + 1;
   LeastSquaresOutcome outcome;
   stopRequested = false;
-  ResidualVector r, trialResiduals;
+  ResidualVector r;
   for (int p = 1; p <= n; ++p) x[p] = std::clamp(x[p], problem.Lower[p], problem.Upper[p]);
   problem.Residuals(x, r);
   x[m] = SumOfSquares(r);
@@ -161,36 +203,7 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
     PackedVector g{};
     NormalEquations(jacobian, r, a, g);
     HoldActiveBounds(problem, x, a, g);
-    bool accepted = false;
-    while (!accepted) {
-      if (damping.lambda > kMaxDamping) {
-        outcome.Converged = true;
-        break;
-      }
-      PackedVector d{}, trial = x;
-      if (!DampedStep(a, g, n, damping.lambda, scale, d)) {
-        damping.Reject();
-        continue;
-      }
-      for (int p = 1; p <= n; ++p) {
-        trial[p] = std::clamp(x[p] + d[p], problem.Lower[p], problem.Upper[p]);
-        d[p] = trial[p] - x[p];
-      }
-      const std::optional<Extended> sum = TrialSum(problem.Residuals, trial, trialResiduals);
-      if (!sum || !(*sum < x[m])) {
-        damping.Reject();
-        continue;
-      }
-      const Extended decrease = x[m] - *sum;
-      const Extended predicted = PredictedDecrease(a, g, d, n);
-      const bool lowDamping = damping.lambda < kLowDamping;
-      damping.Accept(predicted > 0 ? decrease / predicted : 1);
-      outcome.Converged = lowDamping && StepWithinAccuracies(problem, x, trial, decrease);
-      trial[m] = *sum;
-      x = trial;
-      std::swap(r, trialResiduals);
-      accepted = true;
-    }
+    outcome.Converged = TakeDampedStep(problem, scale, a, g, damping, x, r) != StepOutcome::Taken;
     if (progress)
       ReportProgress(*progress, firstIteration + outcome.Iterations, x, x, stopRequested);
   }
