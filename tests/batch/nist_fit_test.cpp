@@ -3,6 +3,8 @@
 // agree with the certified ones to 6 significant digits (relative difference below 1e-6;
 // the data are held as 32-bit floats, which moves the minimum by about 1e-7), and the
 // standard errors scaled by sqrt(chi-square / NDF) are the certified standard deviations.
+// The limit is raised to 10000 for MGH10 from its first start, whose valley takes the first
+// run some 4400 iterations; the others converge long before it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +18,6 @@ struct NistProblem {
   const char* name;
   const char* formula;
   int parameters;
-  bool secondStartOnly = false;  // start 1 is not reached (see the README)
 };
 
 const NistProblem kProblems[] = {
@@ -27,7 +28,7 @@ const NistProblem kProblems[] = {
     {"BoxBOD", "A*(1-EXP(-B*X))", 2},
     {"DanWood", "A*X^B", 2},
     {"Rat42", "A/(1+EXP(B-C*X))", 3},
-    {"MGH10", "A*EXP(B/(X+C))", 3, true},
+    {"MGH10", "A*EXP(B/(X+C))", 3},
     {"Roszman1", "A-B*X-ARCTAN(C/(X-D))/PI", 4},
     {"MGH09", "A*(SQR(X)+X*B)/(SQR(X)+X*C+D)", 4},
     {"Chwirut2", "EXP(-A*X)/(B+C*X)", 3},
@@ -69,8 +70,6 @@ class NistFit : public testing::TestWithParam<std::tuple<NistProblem, int>> {};
 
 TEST_P(NistFit, LevenbergMarquardtReachesTheCertifiedValues) {
   const auto [problem, start] = GetParam();
-  if (problem.secondStartOnly && start == 1)
-    GTEST_SKIP() << problem.name << " start 1 is not reached";
   const NistFile nist = ReadNistFile(std::string(QUORVIX_SOURCE_DIR) + "/tests/fixtures/nist/" +
                                      problem.name + ".dat");
   ASSERT_EQ(static_cast<int>(nist.certified.size()), problem.parameters);
@@ -79,8 +78,8 @@ TEST_P(NistFit, LevenbergMarquardtReachesTheCertifiedValues) {
   std::vector<bool> free;
   for (int i = 0; i < 4; ++i) free.push_back(i < problem.parameters);
   folder.Write("start.par", FormulaParFile(start == 1 ? nist.start1 : nist.start2, free, "-1E-10"));
-  const FitProcess run = folder.Run(
-      {"data.dat", "--formula", problem.formula, "--par", "start.par", "--method", "lm", "--json"});
+  const FitProcess run = folder.Run({"data.dat", "--formula", problem.formula, "--par", "start.par",
+                                     "--method", "lm", "--limit", "10000", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("\"converged\": true"), std::string::npos);
   // The names come from the file's 10-character fields, written without their blanks.
