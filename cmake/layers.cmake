@@ -9,10 +9,11 @@
 #   printer   dot-matrix printer bytes and the graphics dump
 #   data      the data file reader, fit point selection, READ DATA POINTS
 #   model     built-in functions, formulas, parameter files and editor, function choice
-#   fit       chi-square, the four methods, error analysis, GO FIT menu
+#   fit       chi-square, the four methods and Levenberg-Marquardt, error analysis, GO FIT menu
 #   report    final values and correlation reports and their dialogue
+#   batch     `quorvix fit`: one fit from the command line, without a screen
 #   plots     the plot screens: data and fit, contours, minimised function, data range
 #   dialogs   dialogues that open other subsystems' dialogues (the fit run)
 #   shell     start-up, main menu, options, log file, shell commands
-set(QUORVIX_LAYERS platform printout frontend state ui graphics printer data model fit report plots
-  dialogs shell)
+set(QUORVIX_LAYERS platform printout frontend state ui graphics printer data model fit report
+  batch plots dialogs shell)

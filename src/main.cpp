@@ -1,5 +1,6 @@
-// Quorvix's entry point: picks the frontend (the terminal, a window, or headless for
-// scripted runs), installs the platform services and runs the program.
+// Quorvix's entry point: `quorvix fit ...` goes to the batch fit before any frontend
+// starts; otherwise picks the frontend (the terminal, a window, or headless for scripted
+// runs), installs the platform services and runs the program.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_fit.h"
 #include "frontend/headless_frontend.h"
 #include "frontend/terminal_frontend.h"
 #include "frontend/window_frontend.h"
@@ -26,6 +28,7 @@ const char* const kUsage =
     "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]"
     " [DATAFILE]\n"
     "       quorvix --render-printout FILE.prn OUT.pdf|OUT.png\n"
+    "       quorvix fit DATA [options]   (quorvix fit --help for the options)\n"
     "       quorvix --help | --version\n"
     "DATAFILE is the data file name that READ DATA POINTS proposes at start-up.\n";
 
@@ -71,6 +74,8 @@ int RenderPrintout(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "fit")
+    return RunBatchFit({args.begin() + 1, args.end()}, stdout, stderr);
   if (args.size() == 1 && args[0] == "--help") {
     std::fputs(kUsage, stdout);
     return 0;

@@ -1,6 +1,7 @@
 #include "fit/method_name.h"
 
 #include "fit/complex_method.h"
+#include "fit/levenberg_marquardt.h"
 
 std::string MethodName(Integer methodCode) {
   switch (methodCode) {
@@ -12,6 +13,8 @@ std::string MethodName(Integer methodCode) {
       return "Simplex   ";
     case kMethodGradient:
       return "Gradient  ";
+    case kMethodLevenbergMarquardt:
+      return "Marquardt ";
     default:
       return std::string(10, ' ');
   }

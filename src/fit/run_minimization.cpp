@@ -3,6 +3,7 @@
 #include "fit/complex_method.h"
 #include "fit/error_analysis.h"
 #include "fit/gradient_method.h"
+#include "fit/levenberg_marquardt.h"
 #include "fit/packed_problem.h"
 #include "fit/random_method.h"
 #include "fit/simplex_method.h"
@@ -29,8 +30,13 @@ MethodContext ContextFor(const PackMap& map, PackedObjective objective,
           map.FreeCount,        callbacks.KeyPressed, callbacks.Random};
 }
 
+FullResiduals ResidualsOf(const FitCallbacks& callbacks) {
+  if (callbacks.Residuals) return callbacks.Residuals;
+  return CurrentResiduals;
+}
+
 void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem& problem,
-               FitResult& result) {
+               FitResult& result, const PackedResiduals& residuals) {
   const OptionSet& options = state.Options;
   MinimizeMethod method = nullptr;
   Integer limit = 0;
@@ -53,6 +59,12 @@ void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem&
                     problem.Upper, options.MaxIterCxRand, options.MaxIterCxSimp,
                     options.MaxIterCxGrad, result.IterationCount, result.Converged,
                     result.MethodHalted, state.StopRequested, state.MethodCode);
+      return;
+    case kMethodLevenbergMarquardt:
+      LevenbergMarquardtMethod(context, residuals, problem.Point, problem.Steps, problem.Accuracies,
+                               problem.Lower, problem.Upper, options.MaxIterGrad,
+                               result.IterationCount, result.Converged, result.MethodHalted,
+                               state.StopRequested);
       return;
     default:
       return;
@@ -123,7 +135,8 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
     if (state.StopRequested) return {FitOutcome::Abandoned};
     result.IterationCount = 0;
     result.MethodHalted = result.Converged = false;
-    RunMethod(state, context, problem, result);
+    RunMethod(state, context, problem, result,
+              MakePackedResiduals(table.Value, result.Packing, ResidualsOf(callbacks)));
   }
   UnpackFree(result.Packing, problem.Point, table.Value);
 

@@ -10,11 +10,13 @@
 
 #include "fit/fit_result.h"
 #include "fit/method.h"
+#include "fit/residuals.h"
 #include "state/param_table.h"
 #include "state/program_state.h"
 
 struct FitCallbacks {
   FullObjective ChiSquare;  // empty: ChiSquareHook
+  FullResiduals Residuals;  // for Levenberg-Marquardt; empty: CurrentResiduals
   ProgressCallback Progress;
   KeyPoll KeyPressed;
   RandomSource Random;
@@ -35,10 +37,10 @@ struct FitRunReport {
   bool NoMinimum = false;          // a negative diagonal of the inverse: likewise
 };
 
-// Reads state.MethodCode (1, 5, 7, 9), CurrentRowCount and Options; writes Ndf (from the
-// second check on), MethodCode (the last step of a Complex run), FitRunning, StopRequested
-// and, when the method ran, FitDone. result.CountsCalls is set for a Random run and never
-// cleared here: the caller clears it before the method is chosen.
+// Reads state.MethodCode (1, 5, 7, 9, or 11 for Levenberg-Marquardt with MaxIterGrad),
+// CurrentRowCount and Options; writes Ndf (from the second check on), MethodCode (the last step of
+// a Complex run), FitRunning, StopRequested and, when the method ran, FitDone. result.CountsCalls
+// is set for a Random run and never cleared here: the caller clears it before the method is chosen.
 FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fitCount,
                              FitResult& result, const FitCallbacks& callbacks);
 

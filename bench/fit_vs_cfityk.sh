@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Whole processes side by side: `quorvix fit --method lm` against cfityk (fityk's command
+# line program) with its default fitting method, on the NIST problems of
+# tests/fixtures/nist from both published starts, on the same data (x, y, unit y errors).
+# The two processes are started in turn, RUNS times each (default 51); the figures are
+# the median wall time of one whole process in milliseconds, and the fitted values of both
+# are printed beside the certified ones.
+# Installs Debian's fityk package when cfityk is missing. Usage:
+#   bash bench/fit_vs_cfityk.sh [path/to/quorvix]      (default build/quorvix)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+quorvix=$(realpath "${1:-$root/build/quorvix}")
+runs=${RUNS:-51}
+[ -x "$quorvix" ] || { echo "no quorvix binary at $quorvix; build it first" >&2; exit 2; }
+if ! command -v cfityk >/dev/null; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq fityk >/dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# name | parameters | quorvix formula (A..D) | fityk formula (b1..b4)
+problems=(
+  "Misra1a|2|A*(1-EXP(-B*X))|b1*(1-exp(-b2*x))"
+  "Misra1b|2|A*(1-(1+B*X/2)^(-2))|b1*(1-(1+b2*x/2)^(-2))"
+  "Misra1c|2|A*(1-(1+2*B*X)^(-0.5))|b1*(1-(1+2*b2*x)^(-0.5))"
+  "Misra1d|2|A*B*X*((1+B*X)^(-1))|b1*b2*x*((1+b2*x)^(-1))"
+  "BoxBOD|2|A*(1-EXP(-B*X))|b1*(1-exp(-b2*x))"
+  "DanWood|2|A*X^B|b1*x^b2"
+  "Rat42|3|A/(1+EXP(B-C*X))|b1/(1+exp(b2-b3*x))"
+  "MGH10|3|A*EXP(B/(X+C))|b1*exp(b2/(x+b3))"
+  "Roszman1|4|A-B*X-ARCTAN(C/(X-D))/PI|b1-b2*x-atan(b3/(x-b4))/pi"
+  "MGH09|4|A*(SQR(X)+X*B)/(SQR(X)+X*C+D)|b1*(x^2+x*b2)/(x^2+x*b3+b4)"
+  "Chwirut2|3|EXP(-A*X)/(B+C*X)|exp(-b1*x)/(b2+b3*x)"
+  "Rat43|4|A/((1+EXP(B-C*X))^(1/D))|b1/((1+exp(b2-b3*x))^(1/b4))"
+)
+
+# The wall time of one run of a command in microseconds (bash's clock, no extra process).
+run_time() {
+  local start=$EPOCHREALTIME
+  "$@" >/dev/null 2>&1 || true
+  local end=$EPOCHREALTIME
+  echo $(((${end/./} - ${start/./})))
+}
+
+# The median of numbers on standard input, in milliseconds from microseconds.
+median_ms() { sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] / 1000 }'; }
+
+# A parameter file of the formula's four slots: the first count free with the given start
+# values, the rest fixed at 0; accuracies -1E-10.
+write_par() {
+  local count=$1
+  shift
+  local values=("$@") names=(A B C D) i
+  printf 'bench\r\nformula\r\n name    status       value    start step    accuracy      l.bound     u.bound\r\n'
+  for i in 0 1 2 3; do
+    if [ "$i" -lt "$count" ]; then
+      printf '%-10sfree  %s -0.5 -1E-10 -1E6 1E6\r\n' "${names[$i]}" "${values[$i]}"
+    else
+      printf '%-10sfixed 0 -0.5 -1E-10 -1E6 1E6\r\n' "${names[$i]}"
+    fi
+  done
+  printf 'chi       -1E-10\r\n'
+}
+
+printf '%-9s %-5s %12s %12s %8s   %s\n' problem start "quorvix ms" "cfityk ms" ratio \
+  "fitted b1 (quorvix / cfityk / certified)"
+for entry in "${problems[@]}"; do
+  IFS='|' read -r name count qformula fformula <<<"$entry"
+  nist="$root/tests/fixtures/nist/$name.dat"
+  awk '{ sub(/\r$/, "") } data && NF == 2 { print $2, $1, 0, 1 } $1 == "Data:" && $2 == "y" { data = 1 }' \
+    "$nist" >"$name.dat"
+  certified=$(awk '{ sub(/\r$/, "") } $1 == "b1" && $2 == "=" { print $5 }' "$nist")
+  for start in 1 2; do
+    mapfile -t values < <(awk -v c=$((start + 2)) '$1 ~ /^b[0-9]$/ && $2 == "=" { print $c }' "$nist")
+    write_par "$count" "${values[@]}" >"$name-$start.par"
+    args=("$name.dat" --formula "$qformula" --par "$name-$start.par" --method lm --limit 10000 --json)
+    tilde=$(printf '~%s, ' "${values[@]}")
+    signature=$(seq -s, -f 'b%g' 1 "$count")
+    cat >"$name-$start.fit" <<FIT
+@0 < '$name.dat:1:2:4:'
+define M$name($signature) = $fformula
+F = M$name(${tilde%, })
+fit
+set numeric_format='%.10g'
+print %_1.b1
+FIT
+    : >q.times
+    : >f.times
+    for ((i = 0; i < runs; i++)); do
+      run_time "$quorvix" fit "${args[@]}" >>q.times
+      run_time cfityk -n -I -q "$name-$start.fit" >>f.times
+    done
+    q_ms=$(median_ms <q.times)
+    f_ms=$(median_ms <f.times)
+    q_b1=$("$quorvix" fit "${args[@]}" 2>/dev/null | grep -o '"value": [^,]*' |
+      awk 'NR == 1 { printf "%.10g", $2 }' || true)
+    f_b1=$(cfityk -n -I -q "$name-$start.fit" 2>/dev/null | tail -1 || true)
+    printf '%-9s %-5s %12s %12s %8s   %s / %s / %s\n' "$name" "$start" "$q_ms" "$f_ms" \
+      "$(awk -v q="$q_ms" -v f="$f_ms" 'BEGIN { printf "%.2f", f / q }')" "$q_b1" "$f_b1" \
+      "$certified"
+  done
+done
+echo "median of $runs runs each, in turn; ratio: cfityk time / quorvix time (above 1: quorvix is faster)"

@@ -1,0 +1,42 @@
+// The command line of `quorvix fit DATA [options]`: what to read, which model, where the
+// parameters come from and how they are changed, the method and its limits, and what to
+// write. Parsing checks the form of every option (names, numbers, ranges); whether a
+// parameter name exists is checked once the model is known.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/types.h"
+
+struct BatchOptions {
+  std::string DataFile;
+  Integer FirstLine = 1, LastLine = 0;  // --lines F:L (L 0: to the end)
+  Integer XColumn = 1, YColumn = 2, XErrorColumn = 3, YErrorColumn = 4;  // --columns
+  char FunctionLetter = 0;                                               // --function B..Q
+  std::string Formula;                                                   // --formula (entry A)
+  std::string ParFile;                                  // --par; empty: the default
+  std::vector<std::pair<std::string, Extended>> Set;    // --set NAME=VALUE,...
+  std::vector<std::string> Fix, Free;                   // --fix, --free NAME,...
+  bool XErrors = false;                                 // --x-errors
+  std::string Method = "lm";                            // --method
+  std::optional<Integer> Limit;                         // --limit N
+  std::optional<std::array<Integer, 3>> ComplexLimits;  // --limits R,S,G
+  std::string SaveParFile;                              // --save-par
+  bool Json = false;                                    // --json
+  bool ProfileErrors = false;                           // --profile-errors
+  bool Help = false;                                    // --help: the usage, nothing else
+};
+
+// The method codes by their command-line names, in the GO FIT menu's order, then lm.
+Integer MethodCodeOf(const std::string& name);
+
+// Parses the arguments after "fit"; on a fault error names the option and what is wrong.
+bool ParseBatchArguments(const std::vector<std::string>& args, BatchOptions& options,
+                         std::string& error);
+
+// The usage text, one option a line.
+extern const char kBatchUsage[];

@@ -1,0 +1,87 @@
+#include "batch/batch_result.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "ui/format.h"
+#include "ui/screen.h"
+
+namespace {
+
+const std::string kGap = "   ";
+
+std::string JsonOptional(const std::optional<Extended>& value) {
+  return value ? JsonNumber(*value) : "null";
+}
+
+std::string ParameterJson(const BatchParameter& p, bool profiled) {
+  std::string text = "{\"name\": " + JsonString(p.Name) + ", \"value\": " + JsonNumber(p.Value) +
+                     ", \"free\": " + (p.Free ? "true" : "false") +
+                     ", \"left_error\": " + JsonOptional(p.LeftError) +
+                     ", \"right_error\": " + JsonOptional(p.RightError) +
+                     ", \"max_error\": " + JsonOptional(p.MaxError) +
+                     ", \"std_error\": " + JsonOptional(p.StdError);
+  if (profiled) {
+    text += ", \"profile_left_error\": " + JsonOptional(p.ProfileLeft) +
+            ", \"profile_right_error\": " + JsonOptional(p.ProfileRight);
+  }
+  return text + "}";
+}
+
+std::string ErrorField(const std::optional<Extended>& value) {
+  return value ? FormatReal(*value) : PadRight("  not found", 13);
+}
+
+}  // namespace
+
+std::string JsonNumber(Extended value) {
+  if (!std::isfinite(value)) return "null";
+  char text[48];
+  std::snprintf(text, sizeof text, "%.21Lg", value);
+  return text;
+}
+
+std::string JsonString(const std::string& cp437) {
+  std::string text = "\"";
+  for (const char c : Cp437ToUtf8(cp437)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      text += '\\';
+      text += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      text += escape;
+    } else {
+      text += c;
+    }
+  }
+  return text + "\"";
+}
+
+std::string BatchJson(const BatchResult& result) {
+  std::string text = "{\"converged\": " + std::string(result.Converged ? "true" : "false") +
+                     ", \"method\": " + JsonString(result.Method) +
+                     ", \"iterations\": " + std::to_string(result.Iterations) +
+                     ", \"chi2\": " + JsonNumber(result.ChiSquare) +
+                     ", \"ndf\": " + std::to_string(result.Ndf) + ", \"parameters\": [";
+  for (std::size_t i = 0; i < result.Parameters.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += ParameterJson(result.Parameters[i], result.Profiled);
+  }
+  return text + "]}";
+}
+
+std::vector<std::string> ProfileLines(const BatchResult& result) {
+  std::vector<std::string> lines{
+      "Profile errors (the other free parameters minimized again at every point):",
+      " name           left error     right error    profile left   profile right"};
+  for (const BatchParameter& p : result.Parameters) {
+    if (!p.Free) continue;
+    lines.push_back(PadRight(p.Name, 10) + kGap + ErrorField(p.LeftError) + kGap +
+                    ErrorField(p.RightError) + kGap + ErrorField(p.ProfileLeft) + kGap +
+                    ErrorField(p.ProfileRight));
+  }
+  return lines;
+}

@@ -1,0 +1,76 @@
+#include "fit/jacobian.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+const Extended kCentralStep = std::cbrt(LDBL_EPSILON);
+const Extended kForwardStep = std::sqrt(LDBL_EPSILON);
+
+Extended Scale(Extended value, Extended startStep) {
+  Extended scale = std::fabs(value);
+  if (scale == 0) scale = std::fabs(startStep);
+  if (scale == 0) scale = 1;
+  return scale;
+}
+
+// Fills column j from the residuals at two points that differ in element j.
+void FillColumn(ResidualJacobian& jacobian, int j, const ResidualVector& high,
+                const ResidualVector& low, Extended width) {
+  for (int i = 0; i < jacobian.Rows; ++i)
+    jacobian.At(i, j - 1) = width != 0 ? (high[i] - low[i]) / width : 0;
+}
+
+}  // namespace
+
+Extended DifferenceStep(Extended value, Extended startStep) {
+  return kCentralStep * Scale(value, startStep);
+}
+
+ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector& x,
+                            const ResidualVector& r, int n, const PackedVector& steps,
+                            const PackedVector& lower, const PackedVector& upper,
+                            Differences kind) {
+  ResidualVector plus, minus;
+  ResidualJacobian jacobian{static_cast<int>(r.size()), n, {}};
+  jacobian.Values.assign(r.size() * static_cast<std::size_t>(n), 0);
+  for (int j = 1; j <= n; ++j) {
+    const bool central = kind == Differences::Central;
+    const Extended h = (central ? kCentralStep : kForwardStep) * Scale(x[j], steps[j]);
+    PackedVector high = x, low = x;
+    high[j] = x[j] + h;
+    low[j] = central ? x[j] - h : x[j];
+    if (high[j] > upper[j]) {
+      high[j] = x[j];
+      if (!central) low[j] = x[j] - h;
+    }
+    if (low[j] < lower[j]) low[j] = x[j];
+    const auto at = [&](const PackedVector& point, ResidualVector& out) {
+      if (point[j] == x[j]) {
+        out = r;
+      } else {
+        residuals(point, out);
+      }
+    };
+    at(high, plus);
+    at(low, minus);
+    FillColumn(jacobian, j, plus, minus, high[j] - low[j]);
+  }
+  return jacobian;
+}
+
+void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, SlotMatrix& a,
+                     PackedVector& g) {
+  const int n = jacobian.Columns;
+  for (int p = 1; p <= n; ++p) {
+    Extended gradient = 0;
+    for (int i = 0; i < jacobian.Rows; ++i) gradient += jacobian.At(i, p - 1) * r[i];
+    g[p] = gradient;
+    for (int q = 1; q <= p; ++q) {
+      Extended sum = 0;
+      for (int i = 0; i < jacobian.Rows; ++i) sum += jacobian.At(i, p - 1) * jacobian.At(i, q - 1);
+      a[p][q] = a[q][p] = sum;
+    }
+  }
+}

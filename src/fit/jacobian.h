@@ -1,0 +1,40 @@
+// Derivatives of the residuals by finite differences, for the least-squares methods, with
+// steps chosen for the 80-bit epsilon eps and scale |x_j| (the start step when x_j is 0,
+// 1 when both are 0). Forward differences (h = sqrt(eps) * scale, n evaluations, about
+// 10 correct digits) steer the iterations; central differences (h = cbrt(eps) * scale,
+// 2n evaluations, about 13 digits) give the curvature for the errors. Each h balances
+// the truncation error against rounding. A difference that would cross a bound is taken
+// on the other side. Elements 1..n of the packed point vary.
+#pragma once
+
+#include <vector>
+
+#include "fit/gauss_jordan.h"
+#include "fit/residuals.h"
+
+struct ResidualJacobian {
+  int Rows = 0, Columns = 0;
+  std::vector<Extended> Values;  // row-major, rows = residuals, columns from 0
+  Extended& At(int row, int column) {
+    return Values[static_cast<std::size_t>(row * Columns + column)];
+  }
+  Extended At(int row, int column) const {
+    return Values[static_cast<std::size_t>(row * Columns + column)];
+  }
+};
+
+enum class Differences { Forward, Central };
+
+// The central-difference step of a value (the scale of every step).
+Extended DifferenceStep(Extended value, Extended startStep);
+
+// r: the residuals at x, which forward differences use.
+ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector& x,
+                            const ResidualVector& r, int n, const PackedVector& steps,
+                            const PackedVector& lower, const PackedVector& upper,
+                            Differences kind = Differences::Central);
+
+// The normal equations of chi-square = sum r^2 near x: a = J^T J and g = J^T r, indexed
+// from 1 (half the curvature and half the gradient of chi-square).
+void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, SlotMatrix& a,
+                     PackedVector& g);

@@ -1,0 +1,17 @@
+// Standard errors of the free parameters from the curvature at a chi-square minimum: the
+// square roots of the diagonal of (J^T J)^-1, J the finite-difference Jacobian of the
+// residuals there. Since chi-square is the sum of the squared residuals, (J^T J)^-1 is the
+// covariance of the parameters for the errors of the data as given; it is not scaled by
+// chi-square / NDF. A singular matrix or a diagonal that is not positive gives no error.
+#pragma once
+
+#include <array>
+
+#include "fit/levenberg_marquardt.h"
+
+struct StandardErrorResult {
+  PackedVector Error{};                          // elements 1..n
+  std::array<bool, kParamSlots + 1> Computed{};  // per packed index
+};
+
+StandardErrorResult StandardErrors(const LeastSquaresProblem& problem, const PackedVector& best);

@@ -1,0 +1,94 @@
+// Runs the real `quorvix fit` in a fresh temporary folder of its own and reads back what
+// it wrote: the exit code, standard output and standard error; and small helpers to write
+// data and parameter files there and to read numbers out of the JSON object.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/test_files.h"
+
+struct FitProcess {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class FitFolder {
+ public:
+  FitFolder() {
+    char name[] = "/tmp/quorvix-fit-XXXXXX";
+    folder_ = mkdtemp(name) ? name : "";
+  }
+  ~FitFolder() {
+    if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
+  }
+  FitFolder(const FitFolder&) = delete;
+  FitFolder& operator=(const FitFolder&) = delete;
+
+  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+  }
+
+  // quorvix fit args..., run in the folder with standard output to a file (no terminal).
+  FitProcess Run(const std::vector<std::string>& args) const {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(folder_.c_str()) != 0) _exit(127);
+      const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<std::string> all{QUORVIX_BINARY, "fit"};
+      all.insert(all.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (std::string& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Path("stdout.txt")),
+            ReadFile(Path("stderr.txt"))};
+  }
+
+ private:
+  std::string folder_;
+};
+
+// The number after the n-th (from 0) occurrence of "key": in a JSON text; none for null.
+inline std::optional<long double> JsonField(const std::string& json, const std::string& key,
+                                            int n = 0) {
+  std::size_t at = 0;
+  for (int i = 0; i <= n; ++i) {
+    at = json.find("\"" + key + "\": ", at);
+    if (at == std::string::npos) return std::nullopt;
+    at += key.size() + 4;
+  }
+  if (json.compare(at, 4, "null") == 0) return std::nullopt;
+  return std::strtold(json.c_str() + at, nullptr);
+}
+
+// A parameter file in the program's layout for a formula's four slots A to D: values,
+// free unless fixed, steps -0.5, the given accuracy and bounds of +-1e6.
+inline std::string FormulaParFile(const std::vector<long double>& values,
+                                  const std::vector<bool>& free, const std::string& accuracy) {
+  std::string text = "batch test\r\nformula\r\n name    status  ...\r\n";
+  const char* names[] = {"A", "B", "C", "D"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%-10s%s  %.15Lg  -0.5  %s  -1E6  1E6\r\n", names[i],
+                  free[i] ? "free " : "fixed", i < values.size() ? values[i] : 0.0L,
+                  accuracy.c_str());
+    text += line;
+  }
+  return text + "chi       " + accuracy + "\r\n";
+}

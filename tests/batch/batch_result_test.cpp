@@ -1,0 +1,72 @@
+#include "batch/batch_result.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+BatchResult TwoParameters() {
+  BatchResult r;
+  r.Converged = true;
+  r.Method = "lm";
+  r.Iterations = 7;
+  r.ChiSquare = 12.5L;
+  r.Ndf = 9;
+  BatchParameter a;
+  a.Name = "A";
+  a.Value = 1.5L;
+  a.Free = true;
+  a.LeftError = 0.25L;
+  a.RightError = 0.5L;
+  a.StdError = 0.375L;
+  BatchParameter s;
+  s.Name = "\xE5";  // sigma in code page 437
+  s.Value = -2;
+  r.Parameters = {a, s};
+  return r;
+}
+
+TEST(BatchJson, TheObjectHasTheFieldsInOrderWithNullForWhatWasNotComputed) {
+  EXPECT_EQ(BatchJson(TwoParameters()),
+            "{\"converged\": true, \"method\": \"lm\", \"iterations\": 7, \"chi2\": 12.5, "
+            "\"ndf\": 9, \"parameters\": [{\"name\": \"A\", \"value\": 1.5, \"free\": true, "
+            "\"left_error\": 0.25, \"right_error\": 0.5, \"max_error\": null, \"std_error\": "
+            "0.375}, {\"name\": \"\xCF\x83\", \"value\": -2, \"free\": false, \"left_error\": "
+            "null, \"right_error\": null, \"max_error\": null, \"std_error\": null}]}");
+}
+
+TEST(BatchJson, ProfiledResultsAddTheProfileErrors) {
+  BatchResult r = TwoParameters();
+  r.Profiled = true;
+  r.Parameters[0].ProfileLeft = 0.75L;
+  const std::string json = BatchJson(r);
+  EXPECT_NE(json.find("\"std_error\": 0.375, \"profile_left_error\": 0.75, "
+                      "\"profile_right_error\": null}"),
+            std::string::npos)
+      << json;
+}
+
+TEST(JsonText, NumbersKeep80BitDigitsAndStringsAreEscaped) {
+  EXPECT_EQ(JsonNumber(1.0L / 3), "0.333333333333333333342");
+  for (const Extended x : {1.0L / 3, 1e-300L, -6.1953516256e-06L})
+    EXPECT_EQ(std::strtold(JsonNumber(x).c_str(), nullptr), x);
+  EXPECT_EQ(JsonNumber(std::numeric_limits<Extended>::infinity()), "null");
+  EXPECT_EQ(JsonNumber(std::numeric_limits<Extended>::quiet_NaN()), "null");
+  // Names are code page 437: byte 1 is the smiling face, not a control character.
+  EXPECT_EQ(JsonString("a\"b\\c\x01"), "\"a\\\"b\\\\c\xE2\x98\xBA\"");
+}
+
+TEST(ProfileLines, FreeParametersOnlyWithNotFoundForAMissingSide) {
+  BatchResult r = TwoParameters();
+  r.Parameters[0].ProfileLeft = 0.75L;
+  const std::vector<std::string> lines = ProfileLines(r);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2].substr(0, 13), "A            ");
+  EXPECT_EQ(lines[2].size(), 10u + 4 * 16);
+  EXPECT_NE(lines[2].find("  not found  "), std::string::npos) << lines[2];
+  EXPECT_EQ(lines[2].find("not found"), lines[2].rfind("not found"));
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The real binary as a batch user runs it: `quorvix fit DATA ...` on a small data file,
+// its JSON object, its report and its exit codes.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "batch_process.h"
+#include "model/param_file_reader.h"
+#include "state/param_table.h"
+
+namespace {
+
+// y = 2 exp(-0.5 x) at x = 0..9 with a small fixed scatter, y errors 0.05; a header line
+// and a comment line that the reader skips.
+std::string DecayData() {
+  std::string text = "x y ex ey\r\n";
+  const double scatter[] = {0.03, -0.02, 0.01, -0.04, 0.02, 0.0, -0.01, 0.03, -0.02, 0.01};
+  for (int i = 0; i < 10; ++i) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%d %.6f 0 0.05\r\n", i, 2 * std::exp(-0.5 * i) + scatter[i]);
+    text += line;
+  }
+  return text + "# end\r\n";
+}
+
+class FitCommand : public testing::Test {
+ protected:
+  void SetUp() override { folder.Write("decay.dat", DecayData()); }
+  FitProcess Fit(std::vector<std::string> args) const {
+    args.insert(args.begin(), "decay.dat");
+    return folder.Run(args);
+  }
+  FitFolder folder;
+};
+
+TEST_F(FitCommand, AConvergedFitGivesTheJsonObjectAndExitCode0) {
+  const FitProcess run = Fit({"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string& j = run.out;
+  EXPECT_EQ(j.rfind("{\"converged\": true, \"method\": \"lm\", \"iterations\": ", 0), 0u) << j;
+  EXPECT_EQ(JsonField(j, "ndf"), 8);  // 10 points, 2 free: C and D are not in the formula
+  EXPECT_NEAR(*JsonField(j, "value", 0), 2, 0.05);
+  EXPECT_NEAR(*JsonField(j, "value", 1), 0.5, 0.02);
+  for (const char* key : {"left_error", "right_error", "max_error", "std_error"}) {
+    EXPECT_GT(*JsonField(j, key, 0), 0) << key;
+    EXPECT_FALSE(JsonField(j, key, 2)) << key << ": C is fixed, its errors null";
+  }
+  EXPECT_NE(j.find("{\"name\": \"C\", \"value\": 0, \"free\": false"), std::string::npos) << j;
+  EXPECT_EQ(j.back(), '\n');
+  // The program's maximal error is twice the root of the inverse curvature of chi-square,
+  // that is sqrt(2) standard errors but for the residuals' second derivatives, which
+  // J^T J leaves out; with A and B correlated, the standard error (the others free)
+  // exceeds the conditional right error (the others held).
+  for (int i = 0; i < 2; ++i) {
+    const long double standard = *JsonField(j, "std_error", i);
+    EXPECT_NEAR(*JsonField(j, "max_error", i), std::sqrt(2.0L) * standard, 0.02L * standard);
+    EXPECT_GT(standard, *JsonField(j, "right_error", i));
+  }
+}
+
+TEST_F(FitCommand, TheReportIsTheLogFilesFinalValuesWithCrLf) {
+  const FitProcess run = Fit({"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string& out = run.out;
+  const std::size_t second = out.find("\r\n") + 2;
+  const std::string dataLine = "Data from file: decay.dat\r\nMarquardt minimization ";
+  EXPECT_EQ(out.compare(second, dataLine.size(), dataLine), 0) << out;
+  EXPECT_NE(out.find("Marquardt minimization converged after "), std::string::npos);
+  EXPECT_NE(out.find("\r\n name              value        left error     right error   "
+                     "maximal error\r\nA         "),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\r\nchi \xFD       "), std::string::npos) << "CP437 when not a terminal";
+  EXPECT_NE(out.find("NDF = 8\r\n"), std::string::npos);
+  EXPECT_NE(run.err.find("decay.dat: 2 lines are not data points, skipped"), std::string::npos)
+      << run.err;
+}
+
+TEST_F(FitCommand, OnATerminalTheReportIsUtf8) {
+  // Standard output a pseudo-terminal: the CP437 superscript two of "chi ²" becomes UTF-8.
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(folder.Path("").c_str()) != 0) _exit(127);
+    execl(QUORVIX_BINARY, QUORVIX_BINARY, "fit", "decay.dat", "--formula", "A*EXP(-B*X)", "--set",
+          "A=1,B=0.1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(out.find("chi \xC2\xB2       "), std::string::npos) << out;
+  EXPECT_EQ(out.find("chi \xFD"), std::string::npos);
+}
+
+TEST_F(FitCommand, XErrorsAddTheModelsSpreadToTheVariance) {
+  std::string text = DecayData();
+  for (std::size_t at = 0; (at = text.find(" 0 0.05", at)) != std::string::npos; at += 7)
+    text.replace(at, 7, " 0.4 0.05");
+  folder.Write("decay.dat", text);
+  const std::vector<std::string> args{"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--json"};
+  std::vector<std::string> withX = args;
+  withX.push_back("--x-errors");
+  const FitProcess plain = Fit(args), spread = Fit(withX);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  ASSERT_EQ(spread.exitCode, 0) << spread.err;
+  EXPECT_LT(*JsonField(spread.out, "chi2"), 0.5L * *JsonField(plain.out, "chi2"));
+}
+
+TEST_F(FitCommand, AFitThatReachesItsLimitGivesExitCode1AndNoErrors) {
+  const FitProcess run = Fit({"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--method",
+                              "simplex", "--limit", "3", "--json"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out.rfind("{\"converged\": false, \"method\": \"simplex\", \"iterations\": 3,", 0),
+            0u)
+      << run.out;
+  EXPECT_FALSE(JsonField(run.out, "left_error", 0));
+  EXPECT_FALSE(JsonField(run.out, "std_error", 0));
+}
+
+TEST_F(FitCommand, BadUsageAndInputGiveExitCode2NamingTheOptionFileOrLine) {
+  folder.Write("short.par",
+               FormulaParFile({1, 0.1}, {true, true, false, false}, "-1E-6").substr(0, 90) +
+                   "\r\nB         free  x\r\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--formula", "A*EXP(-B*X)", "--method", "newton"}, "--method newton"},
+      {{"--formula", "A*EXP(-B*X)", "--set", "Q=1"},
+       "--set Q: no parameter of that name (the parameters: A, B, C, D)"},
+      {{"--formula", "A*EXP(-B*X)", "--columns", "1,2,3"}, "--columns 1,2,3"},
+      {{"--formula", "A*EXP(-B*X))", "--json"},
+       "--formula A*EXP(-B*X)): cannot be read from character 12"},
+      {{"--function", "G", "--formula", "A*X"}, "either as --function LETTER or as --formula"},
+      {{"--formula", "A*X", "--par", "missing.par"}, "missing.par: cannot be read"},
+      {{"--formula", "A*X", "--par", "short.par"}, "short.par line 5"},
+      {{"--formula", "A*X", "--columns", "1,2,0,0"}, "decay.dat: no point has a positive y error"},
+      {{"--formula", "A*X", "--lines", "30:0"}, "decay.dat: no correct data points"},
+      {{"--formula", "A*X", "--fix", "A"}, "No free parameters !!!"},
+  };
+  for (const auto& c : cases) {
+    const FitProcess run = Fit(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.message;
+  }
+  const FitProcess missing = folder.Run({"nothing.dat", "--formula", "A*X"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("nothing.dat: cannot be read"), std::string::npos) << missing.err;
+}
+
+TEST_F(FitCommand, AnArithmeticFaultInTheModelGivesExitCode3WithItsCodeAndTheParameters) {
+  // x = 1 is a data point: the pole of A/(X-B) at the fixed B = 1.
+  const FitProcess run = Fit({"--formula", "A/(X-B)", "--set", "A=2,B=1", "--fix", "B"});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(
+      run.err.find("arithmetic fault 200 (division by zero) in the model at A=2, B=1, C=0, D=0"),
+      std::string::npos)
+      << run.err;
+}
+
+TEST_F(FitCommand, SaveParWritesTheFittedTableInTheProgramsFormat) {
+  const FitProcess run =
+      Fit({"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--save-par", "fitted.par", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ParamTable table;
+  ResetParamTable(table);
+  std::string title;
+  ReadParamFileLines(ReadFileLines(folder.Path("fitted.par")), 5, table, title);
+  EXPECT_NEAR(table.Value[1], *JsonField(run.out, "value", 0), 1e-6);
+  EXPECT_NEAR(table.Value[2], *JsonField(run.out, "value", 1), 1e-6);
+  EXPECT_TRUE(table.Free[1]);
+  EXPECT_FALSE(table.Free[3]);
+  EXPECT_EQ(StoredFunctionTitle(ReadFileLines(folder.Path("fitted.par"))), "A*EXP(-B*X)");
+}
+
+TEST_F(FitCommand, ProfileErrorsStandBesideTheConditionalOnesAndAreWiderWhenCorrelated) {
+  // A + B*X on x = 0..9: intercept and slope are strongly correlated.
+  const FitProcess json =
+      Fit({"--formula", "A+B*X", "--set", "A=1,B=-0.1", "--profile-errors", "--json"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  const auto profile = JsonField(json.out, "profile_right_error", 0);
+  ASSERT_TRUE(profile) << json.out;
+  EXPECT_GT(*profile, 1.5 * *JsonField(json.out, "right_error", 0));
+  EXPECT_NEAR(*profile, *JsonField(json.out, "std_error", 0), 1e-4 * *profile);
+  const FitProcess text = Fit({"--formula", "A+B*X", "--set", "A=1,B=-0.1", "--profile-errors"});
+  EXPECT_NE(text.out.find("\r\nProfile errors (the other free parameters minimized again at "
+                          "every point):\r\n name           left error     right error    "
+                          "profile left   profile right\r\nA         "),
+            std::string::npos)
+      << text.out;
+}
+
+TEST_F(FitCommand, ABuiltInFunctionUsesItsInstalledParameterFile) {
+  const FitProcess run = Fit({"--function", "G", "--json"});
+  EXPECT_NE(run.out.find("\"parameters\": [{\"name\": "), std::string::npos) << run.err;
+  EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Levenberg-Marquardt through the real `quorvix fit` on NIST's nonlinear regression
+// problems that can be typed as a formula: from both published starts the fitted values
+// agree with the certified ones to 6 significant digits (relative difference below 1e-6;
+// the data are held as 32-bit floats, which moves the minimum by about 1e-7), and the
+// standard errors scaled by sqrt(chi-square / NDF) are the certified standard deviations.
+// The limit is raised to 10000 for MGH10 from its first start, whose valley takes the first
+// run some 4400 iterations; the others converge long before it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "batch_process.h"
+
+namespace {
+
+struct NistProblem {
+  const char* name;
+  const char* formula;
+  int parameters;
+};
+
+const NistProblem kProblems[] = {
+    {"Misra1a", "A*(1-EXP(-B*X))", 2},
+    {"Misra1b", "A*(1-(1+B*X/2)^(-2))", 2},
+    {"Misra1c", "A*(1-(1+2*B*X)^(-0.5))", 2},
+    {"Misra1d", "A*B*X*((1+B*X)^(-1))", 2},
+    {"BoxBOD", "A*(1-EXP(-B*X))", 2},
+    {"DanWood", "A*X^B", 2},
+    {"Rat42", "A/(1+EXP(B-C*X))", 3},
+    {"MGH10", "A*EXP(B/(X+C))", 3},
+    {"Roszman1", "A-B*X-ARCTAN(C/(X-D))/PI", 4},
+    {"MGH09", "A*(SQR(X)+X*B)/(SQR(X)+X*C+D)", 4},
+    {"Chwirut2", "EXP(-A*X)/(B+C*X)", 3},
+    {"Rat43", "A/((1+EXP(B-C*X))^(1/D))", 4},
+};
+
+struct NistFile {
+  std::vector<long double> start1, start2, certified, deviation;
+  std::string data;  // x y 0 1 per line
+};
+
+// Reads a NIST file: the lines "  bK =  start1  start2  certified  deviation" and, after
+// the line "Data:  y  x", the data as y x.
+NistFile ReadNistFile(const std::string& path) {
+  NistFile file;
+  std::istringstream in(ReadFile(path));
+  std::string line;
+  bool data = false;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string first, second, third;
+    long double a, b, c, d;
+    if (data) {
+      if (fields >> first >> second) file.data += second + " " + first + " 0 1\r\n";
+    } else if (fields >> first >> second && first[0] == 'b' && second == "=" &&
+               fields >> a >> b >> c >> d) {
+      file.start1.push_back(a);
+      file.start2.push_back(b);
+      file.certified.push_back(c);
+      file.deviation.push_back(d);
+    } else {
+      data = first == "Data:" && second == "y" && fields >> third && third == "x";
+    }
+  }
+  return file;
+}
+
+class NistFit : public testing::TestWithParam<std::tuple<NistProblem, int>> {};
+
+TEST_P(NistFit, LevenbergMarquardtReachesTheCertifiedValues) {
+  const auto [problem, start] = GetParam();
+  const NistFile nist = ReadNistFile(std::string(QUORVIX_SOURCE_DIR) + "/tests/fixtures/nist/" +
+                                     problem.name + ".dat");
+  ASSERT_EQ(static_cast<int>(nist.certified.size()), problem.parameters);
+  FitFolder folder;
+  folder.Write("data.dat", nist.data);
+  std::vector<bool> free;
+  for (int i = 0; i < 4; ++i) free.push_back(i < problem.parameters);
+  folder.Write("start.par", FormulaParFile(start == 1 ? nist.start1 : nist.start2, free, "-1E-10"));
+  const FitProcess run = folder.Run({"data.dat", "--formula", problem.formula, "--par", "start.par",
+                                     "--method", "lm", "--limit", "10000", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("\"converged\": true"), std::string::npos);
+  // The names come from the file's 10-character fields, written without their blanks.
+  EXPECT_NE(run.out.find("[{\"name\": \"A\", \"value\": "), std::string::npos) << run.out;
+  const long double scale = std::sqrt(*JsonField(run.out, "chi2") / *JsonField(run.out, "ndf"));
+  for (int i = 0; i < problem.parameters; ++i) {
+    const auto standard = JsonField(run.out, "std_error", i);
+    ASSERT_TRUE(standard) << run.out;
+    const long double deviation = nist.deviation[static_cast<std::size_t>(i)];
+    EXPECT_LT(std::fabs(*standard * scale - deviation), 1e-3L * deviation)
+        << problem.name << " parameter " << i + 1 << ": " << *standard * scale;
+    const auto value = JsonField(run.out, "value", i);
+    ASSERT_TRUE(value) << run.out;
+    const long double certified = nist.certified[static_cast<std::size_t>(i)];
+    EXPECT_LT(std::fabs(*value - certified), 1e-6L * std::fabs(certified))
+        << problem.name << " start " << start << " parameter " << i + 1 << ": " << *value
+        << " against " << certified;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStarts, NistFit,
+                         testing::Combine(testing::ValuesIn(kProblems), testing::Values(1, 2)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "Start" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
