@@ -75,6 +75,61 @@ BENCHMARK_CAPTURE(BM_ChiSquare, BuiltInGaussXErrors, GaussFunction, true);
 BENCHMARK_CAPTURE(BM_ChiSquare, FormulaGauss, HandEnteredFunction, false);
 BENCHMARK_CAPTURE(BM_ChiSquare, FormulaGaussXErrors, HandEnteredFunction, true);
 
+// exp on the x87 alone: 2^f * 2^n for x log2(e) = n + f, without the care for the last bit
+// that the library's expl takes. Only the arithmetic limit below uses it.
+Extended X87Exp(Extended x) {
+  Extended r;
+  __asm__(
+      "fldl2e\n\tfmulp\n\tfld %%st\n\tfrndint\n\tfxch\n\tfsub %%st(1), %%st\n\t"
+      "f2xm1\n\tfld1\n\tfaddp\n\tfscale\n\tfstp %%st(1)"
+      : "=t"(r)
+      : "0"(x));
+  return r;
+}
+
+// The bare arithmetic of the built-in Gauss chi-square, inline and without any fault test:
+// what the engine's sum cannot go below, with the library's expl and with the x87 exp.
+using ExpFunction = Extended (*)(Extended);
+
+[[gnu::always_inline]] inline Extended BareSum(std::span<const FitPoint> points,
+                                               const ParamVector& p, bool xErrors,
+                                               ExpFunction kExp) {
+  const Extended m = p[1], s = p[2], c = 0.398942280401433L * p[3] / s;
+  auto peak = [&](Extended x) {
+    const Extended t = (x - m) / s;
+    return kExp(t * t * -0.5L) * c;
+  };
+  Extended sum = 0;
+  for (const FitPoint& pt : points) {
+    if (xErrors) {
+      const Extended h = 0.5L * Extended{pt.XError}, f1 = peak(pt.X - h), f2 = peak(pt.X + h);
+      const Extended r = 0.5L * (f1 + f2) - Extended{pt.Y}, ey = pt.YError, d = f2 - f1;
+      sum += r * r / (ey * ey + d * d);
+    } else {
+      const Extended r = (peak(pt.X) - Extended{pt.Y}) / Extended{pt.YError};
+      sum += r * r;
+    }
+  }
+  return sum;
+}
+
+Extended LibraryExp(Extended x) { return std::exp(x); }
+
+void BM_ChiSquareArithmeticLimit(benchmark::State& state, ExpFunction exp, bool xErrors) {
+  const ParamVector p = OnePeakParams();
+  const std::span<const FitPoint> points(OnePeakPoints());
+  const Extended engine = ChiSquareOver(points, GaussFunction, xErrors, p);
+  if (std::fabs(BareSum(points, p, xErrors, exp) - engine) > kFormulaAgreement * engine) {
+    state.SkipWithError("the bare sum and the engine disagree");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(BareSum(points, p, xErrors, exp));
+  state.SetItemsProcessed(state.iterations() * kChiPoints);
+}
+BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, X87Exp, X87Exp, false);
+BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, X87ExpXErrors, X87Exp, true);
+BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, LibraryExp, LibraryExp, false);
+BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, LibraryExpXErrors, LibraryExp, true);
+
 // Two peaks, mean 6 width 1 area 50 and mean 13 width 1.5 area 80, over x = 0 .. 19.9
 // in 200 points with 5 % noise and a floor of 0.3, from a fixed seed: the program's data.
 void LoadTwoPeaks() {
