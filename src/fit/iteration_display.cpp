@@ -1,5 +1,7 @@
 #include "fit/iteration_display.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "fit/fit_result.h"
@@ -25,6 +27,27 @@ struct FitPath {
 };
 
 FitPath path;
+
+// The text of each number the view shows, kept with the value it was made from: from one
+// iteration to the next most values stay the same, and only changed ones are formatted.
+struct ShownNumber {
+  bool Valid = false;
+  Extended Value = 0;
+  std::string Text;
+};
+
+enum Column { kStartColumn, kActualColumn, kBestColumn, kColumns };
+constexpr int kChiRow = kParamSlots + 1, kChiPerNdfRow = kParamSlots + 2;
+
+std::array<ShownNumber, (kChiPerNdfRow + 1) * kColumns> shownNumbers;
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+void WriteShown(int row, Column column, Extended x) {
+  ShownNumber& shown = shownNumbers[row * kColumns + column];
+  if (!shown.Valid || !SameBits(shown.Value, x)) shown = {true, x, FormatReal(x)};
+  Con().Write(shown.Text);
+}
 
 Single PathCoordinate(const ParamTable& table, const PackMap& map, int slot,
                       const PackedVector& actual) {
@@ -54,14 +77,14 @@ void WriteParameterRow(const ParamTable& table, const PackMap& map, int slot,
                        const PackedVector& actual, const PackedVector& best) {
   TextConsole& con = Con();
   con.Write(PadRight(table.Name[slot], 10));
-  WriteReal(table.Value[slot]);
+  WriteShown(slot, kStartColumn, table.Value[slot]);
   if (table.Free[slot]) {
     const int k = map.PackedOfSlot[slot];
-    WriteReal(actual[k]);
-    WriteReal(best[k]);
+    WriteShown(slot, kActualColumn, actual[k]);
+    WriteShown(slot, kBestColumn, best[k]);
   } else {
     con.Write("      fixed  ");
-    WriteReal(table.Value[slot]);
+    WriteShown(slot, kBestColumn, table.Value[slot]);
   }
   con.WriteLn();
 }
@@ -73,16 +96,16 @@ void WriteChiRows(const ProgramState& state, const ParamTable& table, const Pack
   const Extended start = table.Value[state.CurrentRowCount];
   con.SetAttr(state.ColorNormal + state.ColorBright);
   con.Write(state.Ndf == 0 ? kFunctionLabel : kChiLabel);
-  WriteReal(start);
-  WriteReal(actual[m]);
-  WriteReal(best[m]);
+  WriteShown(kChiRow, kStartColumn, start);
+  WriteShown(kChiRow, kActualColumn, actual[m]);
+  WriteShown(kChiRow, kBestColumn, best[m]);
   if (state.Ndf != 0) {
     const Extended ndf = state.Ndf;
     con.WriteLn();
     con.Write(kChiPerNdfLabel);
-    WriteReal(start / ndf);
-    WriteReal(actual[m] / ndf);
-    WriteReal(best[m] / ndf);
+    WriteShown(kChiPerNdfRow, kStartColumn, start / ndf);
+    WriteShown(kChiPerNdfRow, kActualColumn, actual[m] / ndf);
+    WriteShown(kChiPerNdfRow, kBestColumn, best[m] / ndf);
   }
   con.SetAttr(state.ColorNormal);
 }

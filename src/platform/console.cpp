@@ -107,8 +107,31 @@ void TextConsole::WriteChar(Byte c) {
   Touch();
 }
 
+namespace {
+
+bool ActsOnTheCursor(Byte c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
+}  // namespace
+
+// Plain characters that fit in the cursor's row are stored as a run; the others, and the
+// one that reaches the window's right edge, go through WriteChar.
 void TextConsole::Write(std::string_view cp437) {
-  for (char c : cp437) WriteChar(static_cast<Byte>(c));
+  std::size_t i = 0;
+  while (i < cp437.size()) {
+    const std::size_t room = curX_ < right_ ? static_cast<std::size_t>(right_ - curX_) : 0;
+    std::size_t n = 0;
+    while (n < room && i + n < cp437.size() && !ActsOnTheCursor(static_cast<Byte>(cp437[i + n])))
+      ++n;
+    if (n == 0) {
+      WriteChar(static_cast<Byte>(cp437[i++]));
+      continue;
+    }
+    Cell* row = &CellAt(curX_, curY_);
+    for (std::size_t k = 0; k < n; ++k) row[k] = Cell{static_cast<Byte>(cp437[i + k]), attr_};
+    curX_ += static_cast<int>(n);
+    i += n;
+    Touch();
+  }
 }
 
 void TextConsole::WriteLn(std::string_view cp437) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/services.h"
+#include "ui/decimal_digits.h"
 
 namespace {
 
@@ -15,18 +16,13 @@ struct Decimal {
 };
 
 Decimal ToDecimal(Extended x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17Le", x);
+  const DecimalDigits exact = Decimal18(x);
   Decimal d;
-  const char* p = buffer;
-  if (*p == '-') {
-    d.negative = true;
-    ++p;
-  }
-  for (; *p && *p != 'e'; ++p) {
-    if (*p != '.') d.digits += *p;
-  }
-  if (*p == 'e') d.exponent = std::atoi(p + 1);
+  d.negative = exact.Negative;
+  d.digits.resize(18);
+  std::uint64_t v = exact.Digits;
+  for (int i = 17; i >= 0; --i, v /= 10) d.digits[i] = static_cast<char>('0' + v % 10);
+  d.exponent = exact.Exponent;
   return d;
 }
 
