@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "bench_platform.h"
 #include "fit/objective.h"
 #include "model/builtin_functions.h"
 #include "model/expression.h"
@@ -21,14 +22,6 @@ namespace {
 
 constexpr int kPoints = 500, kGrid = 61;
 const std::string kGaussFormula = "C/(SQRT(2*PI)*B)*EXP(-SQR(X-A)/(2*SQR(B)))";
-
-class NoKeys : public Keyboard {
- public:
-  bool KeyPressed() override { return false; }
-  Byte PeekChar() override { return 0; }
-  Byte ReadChar() override { return 0; }
-  void WaitForKey() override {}
-};
 
 // One peak (mean 10, width 2, area 100) over x = 0 .. 19.96 with 5 % noise and x errors
 // 0.04, from a fixed seed, as the program's fit points; the x-error option on.

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "bench_platform.h"
 #include "fit/complex_method.h"
 #include "fit/fit_result.h"
 #include "fit/iteration_display.h"
@@ -207,20 +208,6 @@ void BM_TwoPeakFit(benchmark::State& state, Integer method) {
 }
 BENCHMARK_CAPTURE(BM_TwoPeakFit, Simplex, kMethodSimplex)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TwoPeakFit, Complex, kMethodComplex)->Unit(benchmark::kMillisecond);
-
-class NoKeys : public Keyboard {
- public:
-  bool KeyPressed() override { return false; }
-  Byte PeekChar() override { return 0; }
-  Byte ReadChar() override { return 0; }
-  void WaitForKey() override {}
-};
-
-class StillClock : public Clock {
- public:
-  DateTime Now() override { return {2026, 12, 22, 14, 5, 0, 0}; }
-  void Delay(unsigned) override {}
-};
 
 // NIST's Misra1a data (14 points, y = b1 (1 - exp(-b2 x)), certified b1 = 238.94212918,
 // b2 = 0.00055015643181), each point with y error 1.
