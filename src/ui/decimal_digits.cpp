@@ -69,10 +69,14 @@ bool FastDigits(Extended a, DecimalDigits& d) {
   for (int tries = 0; tries < 2; ++tries, ++exponent) {
     U128 num, den;
     if (!Scaled(m, e, kDigits - 1 - exponent, num, den)) return false;
-    U128 q = num / den;
+    // den is a power of two for most values: a shift then does the division.
+    const bool binary = (den & (den - 1)) == 0;
+    const int shift = binary ? BitLength(den) - 1 : 0;
+    U128 q = binary ? num >> shift : num / den;
     if (q < kLow) return false;  // the estimate was too high: never expected
     if (q >= kHigh) continue;
-    const U128 twice = (num % den) * 2;  // the rest < den < 2^127
+    const U128 rest = binary ? num & (den - 1) : num % den;
+    const U128 twice = rest * 2;  // the rest < den < 2^127
     if (twice > den || (twice == den && (q & 1))) ++q;
     d.Digits = static_cast<std::uint64_t>(q);
     d.Exponent = exponent;

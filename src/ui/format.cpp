@@ -1,51 +1,42 @@
 #include "ui/format.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/services.h"
 #include "ui/decimal_digits.h"
 
 namespace {
 
-// The value as 18 significant decimal digits and the decimal exponent of the first.
-struct Decimal {
-  bool negative = false;
-  std::string digits;  // 18 digits, or more after a rounding carry
-  int exponent = 0;
-};
+constexpr int kKeptDigits = 18;
 
-Decimal ToDecimal(Extended x) {
-  const DecimalDigits exact = Decimal18(x);
-  Decimal d;
-  d.negative = exact.Negative;
-  d.digits.resize(18);
-  std::uint64_t v = exact.Digits;
-  for (int i = 17; i >= 0; --i, v /= 10) d.digits[i] = static_cast<char>('0' + v % 10);
-  d.exponent = exact.Exponent;
-  return d;
+std::uint64_t PowerOfTen(int n) {
+  std::uint64_t p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
 }
 
-// Keeps `count` leading digits (count may be 0 or negative), rounding half away from
-// zero; a carry adds a digit in front and raises the exponent.
-void RoundDigits(Decimal& d, int count) {
-  if (count >= static_cast<int>(d.digits.size())) return;
-  if (count < 0) {
-    d.digits = "0";
-    return;
-  }
-  const bool up = d.digits[count] >= '5';
-  d.digits.resize(count);
-  if (up) {
-    int i = count - 1;
-    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
-    if (i >= 0) {
-      ++d.digits[i];
-    } else {
-      d.digits.insert(d.digits.begin(), '1');
-      ++d.exponent;
-    }
-  }
+// digits / 10^drop, rounded half away from zero on the first dropped digit.
+std::uint64_t DropDigits(std::uint64_t digits, int drop) {
+  if (drop <= 0) return digits;
+  if (drop > kKeptDigits) return 0;  // the first dropped digit is a leading 0
+  const std::uint64_t kept = digits / PowerOfTen(drop - 1);
+  return kept / 10 + (kept % 10 >= 5 ? 1 : 0);
+}
+
+// v in exactly `width` digits, leading zeros included.
+void PutDigits(std::string& out, std::uint64_t v, int width) {
+  char buffer[24];
+  for (int i = width - 1; i >= 0; --i, v /= 10) buffer[i] = static_cast<char>('0' + v % 10);
+  out.append(buffer, static_cast<std::size_t>(width));
+}
+
+int DigitCount(std::uint64_t v) {
+  int n = 1;
+  while (v >= 10) v /= 10, ++n;
+  return n;
 }
 
 std::string NonFinite(Extended x) {
@@ -57,41 +48,44 @@ std::string NonFinite(Extended x) {
 
 std::string ScientificText(Extended x, int digits) {
   if (!std::isfinite(x)) return " " + NonFinite(x);
-  Decimal d = ToDecimal(x);
-  if (x == 0) d.exponent = 0;
-  RoundDigits(d, digits);
-  std::string out = d.negative ? "-" : " ";
-  out += d.digits[0];
+  digits = std::clamp(digits, 1, kKeptDigits);
+  const DecimalDigits d = Decimal18(x);
+  std::uint64_t kept = DropDigits(d.Digits, kKeptDigits - digits);
+  int exponent = d.Digits == 0 ? 0 : d.Exponent;
+  if (kept == PowerOfTen(digits)) kept /= 10, ++exponent;  // a carry into a new digit
+  std::string out = d.Negative ? "-" : " ";
+  const std::uint64_t unit = PowerOfTen(digits - 1);
+  out += static_cast<char>('0' + kept / unit);
   out += '.';
-  out += d.digits.substr(1, digits - 1);
-  char exp[16];
-  std::snprintf(exp, sizeof exp, "E%c%04d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-  return out + exp;
+  PutDigits(out, kept % unit, digits - 1);
+  out += 'E';
+  out += exponent < 0 ? '-' : '+';
+  PutDigits(out, static_cast<std::uint64_t>(std::abs(exponent)), 4);
+  return out;
 }
 
+// The value rounded at the last decimal, as a digit string of units of 10^-decimals: at
+// most 18 significant digits, then zeros.
 std::string FixedText(Extended x, int decimals) {
   if (!std::isfinite(x)) return NonFinite(x);
   if (x != 0 && std::fabs(x) >= 1e36L) return ScientificText(x, 18);
-  Decimal d = ToDecimal(x);
-  if (x == 0) d.exponent = 0;
-  const int kept = d.exponent + 1 + decimals;  // digits before the rounding position
-  RoundDigits(d, kept);
-  // Digits now stand for value digits d[0] at 10^exponent.
-  std::string integerPart, fraction;
-  for (int e = d.exponent; e >= -decimals; --e) {
-    const int index = d.exponent - e;
-    const char digit =
-        (kept < 0 || index >= static_cast<int>(d.digits.size())) ? '0' : d.digits[index];
-    (e >= 0 ? integerPart : fraction) += digit;
+  decimals = std::max(decimals, 0);
+  const DecimalDigits d = Decimal18(x);
+  const int before = (d.Digits == 0 ? 0 : d.Exponent) + 1 + decimals;  // digits kept
+  std::string units;
+  if (before <= kKeptDigits || d.Digits == 0) {
+    const std::uint64_t u = DropDigits(d.Digits, kKeptDigits - before);
+    PutDigits(units, u, DigitCount(u));
+  } else {
+    PutDigits(units, d.Digits, kKeptDigits);
+    units.append(static_cast<std::size_t>(before - kKeptDigits), '0');
   }
-  while (fraction.size() < static_cast<std::size_t>(decimals))
-    fraction.insert(fraction.begin(), '0');
-  if (integerPart.empty()) integerPart = "0";
-  const bool allZero = integerPart.find_first_not_of('0') == std::string::npos &&
-                       fraction.find_first_not_of('0') == std::string::npos;
-  std::string out = (d.negative && !allZero) ? "-" : "";
-  out += integerPart;
-  if (decimals > 0) out += "." + fraction;
+  const auto fraction = static_cast<std::size_t>(decimals);
+  if (units.size() <= fraction) units.insert(0, fraction + 1 - units.size(), '0');
+  const bool zero = units.find_first_not_of('0') == std::string::npos;
+  std::string out = (d.Negative && !zero) ? "-" : "";
+  out.append(units, 0, units.size() - fraction);
+  if (decimals > 0) out.append(".").append(units, units.size() - fraction, fraction);
   return out;
 }
 
