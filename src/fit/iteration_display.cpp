@@ -1,6 +1,7 @@
 #include "fit/iteration_display.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -41,12 +42,66 @@ constexpr int kChiRow = kParamSlots + 1, kChiPerNdfRow = kParamSlots + 2;
 
 std::array<ShownNumber, (kChiPerNdfRow + 1) * kColumns> shownNumbers;
 
+// The last draw, when it had the plain layout (row 1 full, row 3 shorter than a row, the
+// whole screen as the window): the console's version just after it and everything the
+// rows show besides the numbers and row 3. While both still hold, the next draw rewrites
+// row 3 and only the numbers that changed, which leaves the screen as a full draw would.
+struct DrawnView {
+  bool Valid = false;
+  std::uint64_t Version = 0;
+  std::string Layout;
+};
+
+DrawnView drawn;
+bool updating = false;  // this draw writes only what changed, each at its place
+
+constexpr int kFirstParameterRow = 6;  // + slot
+constexpr int kNumberColumn = 11, kNumberWidth = 13;
+
 bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
-void WriteShown(int row, Column column, Extended x) {
+void WriteShown(int row, Column column, Extended x, int screenRow) {
   ShownNumber& shown = shownNumbers[row * kColumns + column];
-  if (!shown.Valid || !SameBits(shown.Value, x)) shown = {true, x, FormatReal(x)};
+  const bool changed = !shown.Valid || !SameBits(shown.Value, x);
+  if (changed) {
+    shown.Valid = true;
+    shown.Value = x;
+    shown.Text = FormatReal(x);
+  }
+  if (updating) {
+    if (!changed) return;
+    Con().GotoXY(kNumberColumn + kNumberWidth * column, screenRow);
+  }
   Con().Write(shown.Text);
+}
+
+std::string FirstRow(const ProgramState& state) {
+  return PadRight(state.Title, 64) + DateTimeText();
+}
+
+std::string ThirdRow(const ProgramState& state, Integer iteration) {
+  return state.CurrentTitle + ";    " + TrimBlanks(MethodName(state.MethodCode)) + " iteration " +
+         std::to_string(iteration);
+}
+
+std::string LayoutOf(const ProgramState& state, const ParamTable& table, const std::string& first) {
+  std::string key = first;
+  key += static_cast<char>(state.CurrentRowCount);
+  key += static_cast<char>(state.Ndf == 0);
+  key += static_cast<char>(state.ColorHeading);
+  key += static_cast<char>(state.ColorNormal);
+  key += static_cast<char>(state.ColorBright);
+  for (int slot = 1; slot < state.CurrentRowCount; ++slot) {
+    key += table.Free[slot] ? '+' : '-';
+    key += table.Name[slot];
+    key += '\0';
+  }
+  return key;
+}
+
+bool WholeScreenWindow(const TextConsole& con) {
+  return con.WindowLeft() == 1 && con.WindowTop() == 1 && con.WindowRight() == 80 &&
+         con.WindowBottom() == 25;
 }
 
 Single PathCoordinate(const ParamTable& table, const PackMap& map, int slot,
@@ -55,15 +110,22 @@ Single PathCoordinate(const ParamTable& table, const PackMap& map, int slot,
   return static_cast<Single>(v);
 }
 
-void WriteHeader(const ProgramState& state, Integer iteration) {
+void WriteHeader(const ProgramState& state, const std::string& first, const std::string& third) {
   TextConsole& con = Con();
   con.GotoXY(1, 1);
   con.SetAttr(state.ColorHeading);
-  con.Write(PadRight(state.Title, 64) + DateTimeText());
-  con.WriteLn();  // the 80 columns wrapped already, so row 2 stays blank
+  if (!updating) {
+    con.Write(first);
+    con.WriteLn();  // the 80 columns wrapped already, so row 2 stays blank
+  } else {
+    con.GotoXY(1, 3);
+  }
   con.ClrEol();
-  con.Write(state.CurrentTitle + ";    " + TrimBlanks(MethodName(state.MethodCode)) +
-            " iteration " + std::to_string(iteration));
+  con.Write(third);
+  if (updating) {
+    con.SetAttr(state.ColorNormal);
+    return;
+  }
   con.WriteLn();
   con.WriteLn();
   con.SetAttr(state.ColorNormal + state.ColorBright);
@@ -76,17 +138,18 @@ void WriteHeader(const ProgramState& state, Integer iteration) {
 void WriteParameterRow(const ParamTable& table, const PackMap& map, int slot,
                        const PackedVector& actual, const PackedVector& best) {
   TextConsole& con = Con();
-  con.Write(PadRight(table.Name[slot], 10));
-  WriteShown(slot, kStartColumn, table.Value[slot]);
+  const int row = kFirstParameterRow + slot;
+  if (!updating) con.Write(PadRight(table.Name[slot], 10));
+  WriteShown(slot, kStartColumn, table.Value[slot], row);
   if (table.Free[slot]) {
     const int k = map.PackedOfSlot[slot];
-    WriteShown(slot, kActualColumn, actual[k]);
-    WriteShown(slot, kBestColumn, best[k]);
+    WriteShown(slot, kActualColumn, actual[k], row);
+    WriteShown(slot, kBestColumn, best[k], row);
   } else {
-    con.Write("      fixed  ");
-    WriteShown(slot, kBestColumn, table.Value[slot]);
+    if (!updating) con.Write("      fixed  ");
+    WriteShown(slot, kBestColumn, table.Value[slot], row);
   }
-  con.WriteLn();
+  if (!updating) con.WriteLn();
 }
 
 void WriteChiRows(const ProgramState& state, const ParamTable& table, const PackMap& map,
@@ -94,19 +157,24 @@ void WriteChiRows(const ProgramState& state, const ParamTable& table, const Pack
   TextConsole& con = Con();
   const int m = map.PackedCount;
   const Extended start = table.Value[state.CurrentRowCount];
+  const int row = kFirstParameterRow + state.CurrentRowCount;
   con.SetAttr(state.ColorNormal + state.ColorBright);
-  con.Write(state.Ndf == 0 ? kFunctionLabel : kChiLabel);
-  WriteShown(kChiRow, kStartColumn, start);
-  WriteShown(kChiRow, kActualColumn, actual[m]);
-  WriteShown(kChiRow, kBestColumn, best[m]);
+  if (!updating) con.Write(state.Ndf == 0 ? kFunctionLabel : kChiLabel);
+  WriteShown(kChiRow, kStartColumn, start, row);
+  WriteShown(kChiRow, kActualColumn, actual[m], row);
+  WriteShown(kChiRow, kBestColumn, best[m], row);
   if (state.Ndf != 0) {
     const Extended ndf = state.Ndf;
-    con.WriteLn();
-    con.Write(kChiPerNdfLabel);
-    WriteShown(kChiPerNdfRow, kStartColumn, start / ndf);
-    WriteShown(kChiPerNdfRow, kActualColumn, actual[m] / ndf);
-    WriteShown(kChiPerNdfRow, kBestColumn, best[m] / ndf);
+    if (!updating) {
+      con.WriteLn();
+      con.Write(kChiPerNdfLabel);
+    }
+    WriteShown(kChiPerNdfRow, kStartColumn, start / ndf, row + 1);
+    WriteShown(kChiPerNdfRow, kActualColumn, actual[m] / ndf, row + 1);
+    WriteShown(kChiPerNdfRow, kBestColumn, best[m] / ndf, row + 1);
   }
+  // The cursor ends after the last number, as writing all of them leaves it.
+  if (updating) con.GotoXY(kNumberColumn + kNumberWidth * kColumns, row + (state.Ndf != 0));
   con.SetAttr(state.ColorNormal);
 }
 
@@ -114,10 +182,17 @@ void WriteChiRows(const ProgramState& state, const ParamTable& table, const Pack
 
 void DrawIterationRows(const ProgramState& state, const ParamTable& table, const PackMap& map,
                        Integer iteration, const PackedVector& actual, const PackedVector& best) {
-  WriteHeader(state, iteration);
+  TextConsole& con = Con();
+  const std::string first = FirstRow(state), third = ThirdRow(state, iteration);
+  std::string layout = LayoutOf(state, table, first);
+  const bool plain = first.size() == 80 && third.size() < 80 && WholeScreenWindow(con);
+  updating = plain && drawn.Valid && drawn.Version == con.Version() && drawn.Layout == layout;
+  WriteHeader(state, first, third);
   for (int slot = 1; slot < state.CurrentRowCount; ++slot)
     WriteParameterRow(table, map, slot, actual, best);
   WriteChiRows(state, table, map, actual, best);
+  updating = false;
+  drawn = {plain, con.Version(), std::move(layout)};
 }
 
 void AskToStop(bool& stopRequested, void (*status)(const std::string& text)) {

@@ -46,7 +46,7 @@ Extended LastAbscissa(std::span<const FitPoint> points, bool xErrorsUsing) {
 // has none, a flag was raised or a fault met (the flags are then cleared).
 bool UncheckedSum(std::span<const FitPoint> points, Evaluator model, bool xErrorsUsing,
                   const ParamVector& params, Extended& sum) {
-  UncheckedModel fast;
+  thread_local UncheckedModel fast;  // kept, so a formula's steps reuse their storage
   if (!fast.Prepare(model, params)) return false;
   ClearMathFlags();
   try {

@@ -1,6 +1,7 @@
 #include "ui/format.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,11 +13,14 @@ namespace {
 
 constexpr int kKeptDigits = 18;
 
-std::uint64_t PowerOfTen(int n) {
-  std::uint64_t p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
+constexpr std::array<std::uint64_t, kKeptDigits + 2> kPowersOfTen = [] {
+  std::array<std::uint64_t, kKeptDigits + 2> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
   return p;
-}
+}();
+
+std::uint64_t PowerOfTen(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
 
 // digits / 10^drop, rounded half away from zero on the first dropped digit.
 std::uint64_t DropDigits(std::uint64_t digits, int drop) {
@@ -26,11 +30,15 @@ std::uint64_t DropDigits(std::uint64_t digits, int drop) {
   return kept / 10 + (kept % 10 >= 5 ? 1 : 0);
 }
 
-// v in exactly `width` digits, leading zeros included.
+// v in exactly `width` digits, leading zeros included; the end of what was written.
+char* PutDigits(char* out, std::uint64_t v, int width) {
+  for (int i = width - 1; i >= 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
+  return out + width;
+}
+
 void PutDigits(std::string& out, std::uint64_t v, int width) {
   char buffer[24];
-  for (int i = width - 1; i >= 0; --i, v /= 10) buffer[i] = static_cast<char>('0' + v % 10);
-  out.append(buffer, static_cast<std::size_t>(width));
+  out.append(buffer, PutDigits(buffer, v, width));
 }
 
 int DigitCount(std::uint64_t v) {
@@ -72,6 +80,20 @@ std::string FixedText(Extended x, int decimals) {
   decimals = std::max(decimals, 0);
   const DecimalDigits d = Decimal18(x);
   const int before = (d.Digits == 0 ? 0 : d.Exponent) + 1 + decimals;  // digits kept
+  if (decimals <= kKeptDigits && (before <= kKeptDigits || d.Digits == 0)) {
+    // The common case, in a buffer: the units fit in 64 bits.
+    const std::uint64_t u = DropDigits(d.Digits, kKeptDigits - before);
+    const std::uint64_t scale = PowerOfTen(decimals), whole = u / scale;
+    char buffer[48];
+    char* end = buffer;
+    if (d.Negative && u != 0) *end++ = '-';
+    end = PutDigits(end, whole, DigitCount(whole));
+    if (decimals > 0) {
+      *end++ = '.';
+      end = PutDigits(end, u % scale, decimals);
+    }
+    return std::string(buffer, end);
+  }
   std::string units;
   if (before <= kKeptDigits || d.Digits == 0) {
     const std::uint64_t u = DropDigits(d.Digits, kKeptDigits - before);

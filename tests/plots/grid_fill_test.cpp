@@ -150,4 +150,29 @@ TEST(FillContourGrid, OnSeveralThreadsEachValueIsTheChiSquareOfItsCell) {
   }
 }
 
+// Ctrl+C waiting breaks the fill, on several threads and on one (another chi-square).
+TEST(FillContourGrid, ACtrlCKeyBreaksTheFill) {
+  TestPlatform platform;
+  DataSet& data = Data();
+  data = DataSet();
+  data.FitCount = 10;
+  for (int i = 1; i <= data.FitCount; ++i) data.FitPoints[i] = {static_cast<Single>(i), 1, 0, 1};
+  State().CurrentEvaluator = GaussFunction;
+  ContourAxis xs{}, ys{};
+  for (int p = 0; p <= 10; ++p) xs[p] = 5 + p, ys[p] = 1 + p;
+  const ChiSquareFunction saved = ChiSquareHook;
+  for (ChiSquareFunction hook : {ChiSquare, +[](const ParamVector&) -> Extended { return 1; }}) {
+    ChiSquareHook = hook;
+    platform.keyboard.Type("\x03");
+    static ContourGrid grid;
+    try {
+      FillContourGrid({0, 10, 2, 100}, 1, 2, 10, xs, ys, grid);
+      ADD_FAILURE() << "no break";
+    } catch (const RunTimeFault& f) {
+      EXPECT_EQ(f.code(), fault::kBreak);
+    }
+  }
+  ChiSquareHook = saved;
+}
+
 }  // namespace
