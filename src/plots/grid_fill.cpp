@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -78,9 +79,14 @@ class RowWork {
 // Threads that run Work and are stopped and joined however the calling thread leaves.
 class Workers {
  public:
+  // As many as the system lets start, up to count.
   Workers(RowWork& work, int count) : work_(work) {
-    for (int i = 0; i < count; ++i) threads_.emplace_back([&work] { work.Work(); });
+    try {
+      for (int i = 0; i < count; ++i) threads_.emplace_back([&work] { work.Work(); });
+    } catch (const std::system_error&) {
+    }
   }
+  int Count() const { return static_cast<int>(threads_.size()); }
   ~Workers() { Join(); }
   void Join() {
     work_.Stop();
@@ -101,6 +107,7 @@ void FillGridInParallel(const GridFill& fill, int threads) {
   if (threads <= 0 || fill.N <= 0) return FillGridInOrder(fill);
   RowWork work(fill);
   Workers workers(work, threads);
+  if (workers.Count() == 0) return FillGridInOrder(fill);
   // Waits for every row up to the first faulting one, or to the last row, which leaves its
   // last cell to the order fill below.
   for (int rows = 0; rows <= std::min(fill.N, work.FirstFault());) {
