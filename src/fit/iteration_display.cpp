@@ -49,7 +49,14 @@ std::array<ShownNumber, (kChiPerNdfRow + 1) * kColumns> shownNumbers;
 struct DrawnView {
   bool Valid = false;
   std::uint64_t Version = 0;
-  std::string Layout;
+  // What the rows show besides the numbers and row 3.
+  std::string Title;
+  DateTime Time;
+  Integer RowCount = 0;
+  bool NoNdf = false;
+  Byte Heading = 0, Normal = 0, Bright = 0;
+  std::array<std::string, kParamSlots + 1> Names;
+  std::array<bool, kParamSlots + 1> Free{};
 };
 
 DrawnView drawn;
@@ -75,28 +82,43 @@ void WriteShown(int row, Column column, Extended x, int screenRow) {
   Con().Write(shown.Text);
 }
 
-std::string FirstRow(const ProgramState& state) {
-  return PadRight(state.Title, 64) + DateTimeText();
-}
-
 std::string ThirdRow(const ProgramState& state, Integer iteration) {
   return state.CurrentTitle + ";    " + TrimBlanks(MethodName(state.MethodCode)) + " iteration " +
          std::to_string(iteration);
 }
 
-std::string LayoutOf(const ProgramState& state, const ParamTable& table, const std::string& first) {
-  std::string key = first;
-  key += static_cast<char>(state.CurrentRowCount);
-  key += static_cast<char>(state.Ndf == 0);
-  key += static_cast<char>(state.ColorHeading);
-  key += static_cast<char>(state.ColorNormal);
-  key += static_cast<char>(state.ColorBright);
+// Row 1 shows the date to the minute.
+bool SameMinute(const DateTime& a, const DateTime& b) {
+  return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+         a.minute == b.minute;
+}
+
+bool SameLayout(const DrawnView& v, const ProgramState& state, const ParamTable& table,
+                const DateTime& now) {
+  if (v.Title != state.Title || !SameMinute(v.Time, now) || v.RowCount != state.CurrentRowCount ||
+      v.NoNdf != (state.Ndf == 0) || v.Heading != state.ColorHeading ||
+      v.Normal != state.ColorNormal || v.Bright != state.ColorBright)
+    return false;
   for (int slot = 1; slot < state.CurrentRowCount; ++slot) {
-    key += table.Free[slot] ? '+' : '-';
-    key += table.Name[slot];
-    key += '\0';
+    if (v.Free[slot] != table.Free[slot] || v.Names[slot] != table.Name[slot]) return false;
   }
-  return key;
+  return true;
+}
+
+DrawnView ViewOf(const ProgramState& state, const ParamTable& table, const DateTime& now) {
+  DrawnView v{true,
+              Con().Version(),
+              state.Title,
+              now,
+              state.CurrentRowCount,
+              state.Ndf == 0,
+              state.ColorHeading,
+              state.ColorNormal,
+              state.ColorBright,
+              {},
+              table.Free};
+  for (int slot = 1; slot < state.CurrentRowCount; ++slot) v.Names[slot] = table.Name[slot];
+  return v;
 }
 
 bool WholeScreenWindow(const TextConsole& con) {
@@ -183,16 +205,26 @@ void WriteChiRows(const ProgramState& state, const ParamTable& table, const Pack
 void DrawIterationRows(const ProgramState& state, const ParamTable& table, const PackMap& map,
                        Integer iteration, const PackedVector& actual, const PackedVector& best) {
   TextConsole& con = Con();
-  const std::string first = FirstRow(state), third = ThirdRow(state, iteration);
-  std::string layout = LayoutOf(state, table, first);
-  const bool plain = first.size() == 80 && third.size() < 80 && WholeScreenWindow(con);
-  updating = plain && drawn.Valid && drawn.Version == con.Version() && drawn.Layout == layout;
+  const DateTime now = Now();
+  const std::string third = ThirdRow(state, iteration);
+  updating = third.size() < 80 && WholeScreenWindow(con) && drawn.Valid &&
+             drawn.Version == con.Version() && SameLayout(drawn, state, table, now);
+  const std::string first =
+      updating ? std::string() : PadRight(state.Title, 64) + DateTimeText(now);
   WriteHeader(state, first, third);
   for (int slot = 1; slot < state.CurrentRowCount; ++slot)
     WriteParameterRow(table, map, slot, actual, best);
   WriteChiRows(state, table, map, actual, best);
+  const bool plain =
+      updating || (first.size() == 80 && third.size() < 80 && WholeScreenWindow(con));
   updating = false;
-  drawn = {plain, con.Version(), std::move(layout)};
+  if (!plain) {
+    drawn.Valid = false;
+  } else if (drawn.Valid && SameLayout(drawn, state, table, now)) {
+    drawn.Version = con.Version();
+  } else {
+    drawn = ViewOf(state, table, now);
+  }
 }
 
 void AskToStop(bool& stopRequested, void (*status)(const std::string& text)) {
