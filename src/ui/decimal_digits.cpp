@@ -16,6 +16,7 @@ constexpr std::uint64_t kLow = 100000000000000000ULL;    // 10^17
 constexpr std::uint64_t kHigh = 1000000000000000000ULL;  // 10^18
 constexpr int kMaxPowerOfFive = 27;                      // 5^27 < 2^64
 constexpr int kMaxPowerOfTen = 38;                       // 10^38 < 2^127
+constexpr int kMaxBinaryExponent = 1650;  // where the decimal exponent estimate holds
 
 static_assert(std::numeric_limits<Extended>::digits == 64, "x87 extended reals");
 
@@ -64,8 +65,10 @@ bool FastDigits(Extended a, DecimalDigits& d) {
   const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
   if (biased == 0 || !(m >> 63)) return false;  // subnormal or unnormal
   const int e = biased - 16383 - 63;
-  // 2^(e + 63) <= a < 2^(e + 64): the decimal exponent is this or one more.
-  int exponent = static_cast<int>(std::floor((e + 63) * 0.30102999566398119521L));
+  // 2^(e + 63) <= a < 2^(e + 64): the decimal exponent is floor((e + 63) log10 2), which
+  // the product with 78913 / 2^18 gives over the range used here, or one more.
+  if (e + 63 < -kMaxBinaryExponent || e + 63 > kMaxBinaryExponent) return false;
+  int exponent = ((e + 63) * 78913) >> 18;
   for (int tries = 0; tries < 2; ++tries, ++exponent) {
     U128 num, den;
     if (!Scaled(m, e, kDigits - 1 - exponent, num, den)) return false;
