@@ -52,55 +52,53 @@ std::string NonFinite(Extended x) {
   return x < 0 ? "-INF" : "+INF";
 }
 
-}  // namespace
-
-std::string ScientificText(Extended x, int digits) {
-  if (!std::isfinite(x)) return " " + NonFinite(x);
-  digits = std::clamp(digits, 1, kKeptDigits);
-  const DecimalDigits d = Decimal18(x);
+// The scientific form of d with 1 to 18 digits into out (26 characters at most).
+char* ScientificChars(const DecimalDigits& d, int digits, char* out) {
   std::uint64_t kept = DropDigits(d.Digits, kKeptDigits - digits);
   int exponent = d.Digits == 0 ? 0 : d.Exponent;
   if (kept == PowerOfTen(digits)) kept /= 10, ++exponent;  // a carry into a new digit
-  std::string out = d.Negative ? "-" : " ";
+  *out++ = d.Negative ? '-' : ' ';
   const std::uint64_t unit = PowerOfTen(digits - 1);
-  out += static_cast<char>('0' + kept / unit);
-  out += '.';
-  PutDigits(out, kept % unit, digits - 1);
-  out += 'E';
-  out += exponent < 0 ? '-' : '+';
-  PutDigits(out, static_cast<std::uint64_t>(std::abs(exponent)), 4);
-  return out;
+  *out++ = static_cast<char>('0' + kept / unit);
+  *out++ = '.';
+  out = PutDigits(out, kept % unit, digits - 1);
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
+  return PutDigits(out, static_cast<std::uint64_t>(std::abs(exponent)), 4);
 }
 
-// The value rounded at the last decimal, as a digit string of units of 10^-decimals: at
-// most 18 significant digits, then zeros.
-std::string FixedText(Extended x, int decimals) {
-  if (!std::isfinite(x)) return NonFinite(x);
-  if (x != 0 && std::fabs(x) >= 1e36L) return ScientificText(x, 18);
-  decimals = std::max(decimals, 0);
-  const DecimalDigits d = Decimal18(x);
-  const int before = (d.Digits == 0 ? 0 : d.Exponent) + 1 + decimals;  // digits kept
-  if (decimals <= kKeptDigits && (before <= kKeptDigits || d.Digits == 0)) {
-    // The common case, in a buffer: the units fit in 64 bits.
-    const std::uint64_t u = DropDigits(d.Digits, kKeptDigits - before);
-    const std::uint64_t scale = PowerOfTen(decimals), whole = u / scale;
-    char buffer[48];
-    char* end = buffer;
-    if (d.Negative && u != 0) *end++ = '-';
-    end = PutDigits(end, whole, DigitCount(whole));
-    if (decimals > 0) {
-      *end++ = '.';
-      end = PutDigits(end, u % scale, decimals);
-    }
-    return std::string(buffer, end);
-  }
+// Digits kept by the fixed form with `decimals` decimals.
+int KeptByFixed(const DecimalDigits& d, int decimals) {
+  return (d.Digits == 0 ? 0 : d.Exponent) + 1 + decimals;
+}
+
+// Whether FixedChars can make the fixed form: the units of 10^-decimals fit in 64 bits.
+bool FixedFits(const DecimalDigits& d, int decimals) {
+  return decimals <= kKeptDigits && (KeptByFixed(d, decimals) <= kKeptDigits || d.Digits == 0);
+}
+
+// The fixed form of d into out (58 characters at most), when FixedFits.
+char* FixedChars(const DecimalDigits& d, int decimals, char* out) {
+  const std::uint64_t u = DropDigits(d.Digits, kKeptDigits - KeptByFixed(d, decimals));
+  const std::uint64_t scale = PowerOfTen(decimals), whole = u / scale;
+  if (d.Negative && u != 0) *out++ = '-';
+  out = PutDigits(out, whole, DigitCount(whole));
+  if (decimals == 0) return out;
+  *out++ = '.';
+  return PutDigits(out, u % scale, decimals);
+}
+
+// The fixed form with more decimals than 64-bit units hold, or more digits than the 18
+// kept (zeros follow them).
+std::string WideFixedText(const DecimalDigits& d, int decimals) {
+  const int kept = KeptByFixed(d, decimals);
   std::string units;
-  if (before <= kKeptDigits || d.Digits == 0) {
-    const std::uint64_t u = DropDigits(d.Digits, kKeptDigits - before);
+  if (kept <= kKeptDigits || d.Digits == 0) {
+    const std::uint64_t u = DropDigits(d.Digits, kKeptDigits - kept);
     PutDigits(units, u, DigitCount(u));
   } else {
     PutDigits(units, d.Digits, kKeptDigits);
-    units.append(static_cast<std::size_t>(before - kKeptDigits), '0');
+    units.append(static_cast<std::size_t>(kept - kKeptDigits), '0');
   }
   const auto fraction = static_cast<std::size_t>(decimals);
   if (units.size() <= fraction) units.insert(0, fraction + 1 - units.size(), '0');
@@ -111,16 +109,48 @@ std::string FixedText(Extended x, int decimals) {
   return out;
 }
 
-std::string FormatReal(Extended x) {
+bool Scientific(Extended x) {
   const Extended a = std::fabs(x);
-  std::string text;
-  if (x != 0 && (a >= 10000.0L || a <= 0.001L)) {
-    text = " " + ScientificText(x, 4);
-  } else {
-    text = FixedText(x, 6);
+  return x != 0 && (a >= 10000.0L || a <= 0.001L);
+}
+
+}  // namespace
+
+std::string ScientificText(Extended x, int digits) {
+  if (!std::isfinite(x)) return " " + NonFinite(x);
+  char buffer[32];
+  return {buffer, ScientificChars(Decimal18(x), std::clamp(digits, 1, kKeptDigits), buffer)};
+}
+
+std::string FixedText(Extended x, int decimals) {
+  if (!std::isfinite(x)) return NonFinite(x);
+  if (x != 0 && std::fabs(x) >= 1e36L) return ScientificText(x, 18);
+  decimals = std::max(decimals, 0);
+  const DecimalDigits d = Decimal18(x);
+  if (!FixedFits(d, decimals)) return WideFixedText(d, decimals);
+  char buffer[64];
+  return {buffer, FixedChars(d, decimals, buffer)};
+}
+
+std::string FormatReal(Extended x) {
+  constexpr std::size_t kWidth = 13;
+  if (!std::isfinite(x)) {
+    std::string text = Scientific(x) ? " " + ScientificText(x, 4) : FixedText(x, 6);
+    if (text.size() < kWidth) text.insert(0, kWidth - text.size(), ' ');
+    return text;
   }
-  if (text.size() < 13) text.insert(0, 13 - text.size(), ' ');
-  return text;
+  const DecimalDigits d = Decimal18(x);
+  char buffer[64];
+  char* end = buffer;
+  if (Scientific(x)) {
+    *end++ = ' ';
+    end = ScientificChars(d, 4, end);
+  } else {
+    end = FixedChars(d, 6, end);  // |x| < 10000: the units fit
+  }
+  const auto size = static_cast<std::size_t>(end - buffer);
+  std::string text(size < kWidth ? kWidth - size : 0, ' ');
+  return text.append(buffer, size);
 }
 
 void WriteReal(Extended x) { Con().Write(FormatReal(x)); }

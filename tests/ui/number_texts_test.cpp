@@ -111,7 +111,6 @@ std::string FixedText(Extended x, int decimals) {
   return out;
 }
 
-
 }  // namespace plain
 
 Extended FromBits(std::uint64_t mantissa, unsigned signAndExponent) {
@@ -224,6 +223,11 @@ TEST(NumberTexts, EqualThePlainWayOfMakingThem) {
   for (Extended x : Values()) {
     char name[64];
     std::snprintf(name, sizeof name, "%.20Lg", x);
+    // The 13 characters: a blank and 4 digits outside (0.001, 10000), else 6 decimals.
+    const bool scientific = x != 0 && (std::fabs(x) >= 10000.0L || std::fabs(x) <= 0.001L);
+    std::string real = scientific ? " " + plain::ScientificText(x, 4) : plain::FixedText(x, 6);
+    real.insert(0, real.size() < 13 ? 13 - real.size() : 0, ' ');
+    check(std::string("FormatReal ") + name, FormatReal(x), real);
     for (int decimals : {0, 1, 5, 6, 10, 18, 20, 30})
       check("FixedText " + std::to_string(decimals) + " " + name, FixedText(x, decimals),
             plain::FixedText(x, decimals));
