@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 void TextConsole::Reset() {
   cells_.fill(Cell{' ', 7});
   left_ = top_ = 1;
@@ -109,7 +111,10 @@ void TextConsole::WriteChar(Byte c) {
 
 namespace {
 
-bool ActsOnTheCursor(Byte c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+// BEL, backspace, line feed and carriage return, as bits of the control codes below 14.
+constexpr unsigned kCursorControls = 1u << 7 | 1u << 8 | 1u << 10 | 1u << 13;
+
+bool ActsOnTheCursor(Byte c) { return c < 14 && ((kCursorControls >> c) & 1u); }
 
 }  // namespace
 
@@ -119,9 +124,9 @@ void TextConsole::Write(std::string_view cp437) {
   std::size_t i = 0;
   while (i < cp437.size()) {
     const std::size_t room = curX_ < right_ ? static_cast<std::size_t>(right_ - curX_) : 0;
+    const std::size_t limit = std::min(room, cp437.size() - i);
     std::size_t n = 0;
-    while (n < room && i + n < cp437.size() && !ActsOnTheCursor(static_cast<Byte>(cp437[i + n])))
-      ++n;
+    while (n < limit && !ActsOnTheCursor(static_cast<Byte>(cp437[i + n]))) ++n;
     if (n == 0) {
       WriteChar(static_cast<Byte>(cp437[i++]));
       continue;
