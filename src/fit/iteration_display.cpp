@@ -57,6 +57,10 @@ struct DrawnView {
   Byte Heading = 0, Normal = 0, Bright = 0;
   std::array<std::string, kParamSlots + 1> Names;
   std::array<bool, kParamSlots + 1> Free{};
+  // Row 3 up to the iteration number, which alone changes while these stay.
+  std::string CurrentTitle;
+  Integer Method = 0;
+  std::size_t PrefixLength = 0;
 };
 
 DrawnView drawn;
@@ -82,9 +86,12 @@ void WriteShown(int row, Column column, Extended x, int screenRow) {
   Con().Write(shown.Text);
 }
 
-std::string ThirdRow(const ProgramState& state, Integer iteration) {
-  return state.CurrentTitle + ";    " + TrimBlanks(MethodName(state.MethodCode)) + " iteration " +
-         std::to_string(iteration);
+std::string RowThreePrefix(const ProgramState& state) {
+  return state.CurrentTitle + ";    " + TrimBlanks(MethodName(state.MethodCode)) + " iteration ";
+}
+
+bool SamePrefix(const DrawnView& v, const ProgramState& state) {
+  return v.Valid && v.Method == state.MethodCode && v.CurrentTitle == state.CurrentTitle;
 }
 
 // Row 1 shows the date to the minute.
@@ -116,7 +123,10 @@ DrawnView ViewOf(const ProgramState& state, const ParamTable& table, const DateT
               state.ColorNormal,
               state.ColorBright,
               {},
-              table.Free};
+              table.Free,
+              state.CurrentTitle,
+              state.MethodCode,
+              0};
   for (int slot = 1; slot < state.CurrentRowCount; ++slot) v.Names[slot] = table.Name[slot];
   return v;
 }
@@ -132,7 +142,9 @@ Single PathCoordinate(const ParamTable& table, const PackMap& map, int slot,
   return static_cast<Single>(v);
 }
 
-void WriteHeader(const ProgramState& state, const std::string& first, const std::string& third) {
+// Row 3 is prefix and number; an empty prefix while updating is the one on the screen.
+void WriteHeader(const ProgramState& state, const std::string& first, const std::string& prefix,
+                 const std::string& number) {
   TextConsole& con = Con();
   con.GotoXY(1, 1);
   con.SetAttr(state.ColorHeading);
@@ -140,10 +152,11 @@ void WriteHeader(const ProgramState& state, const std::string& first, const std:
     con.Write(first);
     con.WriteLn();  // the 80 columns wrapped already, so row 2 stays blank
   } else {
-    con.GotoXY(1, 3);
+    con.GotoXY(prefix.empty() ? static_cast<int>(drawn.PrefixLength) + 1 : 1, 3);
   }
   con.ClrEol();
-  con.Write(third);
+  con.Write(prefix);
+  con.Write(number);
   if (updating) {
     con.SetAttr(state.ColorNormal);
     return;
@@ -206,25 +219,32 @@ void DrawIterationRows(const ProgramState& state, const ParamTable& table, const
                        Integer iteration, const PackedVector& actual, const PackedVector& best) {
   TextConsole& con = Con();
   const DateTime now = Now();
-  const std::string third = ThirdRow(state, iteration);
-  updating = third.size() < 80 && WholeScreenWindow(con) && drawn.Valid &&
+  const std::string number = std::to_string(iteration);
+  std::string prefix = SamePrefix(drawn, state) ? std::string() : RowThreePrefix(state);
+  const std::size_t prefixLength = prefix.empty() ? drawn.PrefixLength : prefix.size();
+  const bool rowThreeFits = prefixLength + number.size() < 80;
+  updating = rowThreeFits && WholeScreenWindow(con) && drawn.Valid &&
              drawn.Version == con.Version() && SameLayout(drawn, state, table, now);
-  const std::string first =
-      updating ? std::string() : PadRight(state.Title, 64) + DateTimeText(now);
-  WriteHeader(state, first, third);
+  std::string first;
+  if (!updating) {
+    first = PadRight(state.Title, 64) + DateTimeText(now);
+    if (prefix.empty()) prefix = RowThreePrefix(state);
+  }
+  WriteHeader(state, first, prefix, number);
   for (int slot = 1; slot < state.CurrentRowCount; ++slot)
     WriteParameterRow(table, map, slot, actual, best);
   WriteChiRows(state, table, map, actual, best);
-  const bool plain =
-      updating || (first.size() == 80 && third.size() < 80 && WholeScreenWindow(con));
+  const bool plain = updating || (first.size() == 80 && rowThreeFits && WholeScreenWindow(con));
   updating = false;
   if (!plain) {
     drawn.Valid = false;
-  } else if (drawn.Valid && SameLayout(drawn, state, table, now)) {
-    drawn.Version = con.Version();
-  } else {
+    return;
+  }
+  if (!drawn.Valid || !SameLayout(drawn, state, table, now) || !SamePrefix(drawn, state)) {
     drawn = ViewOf(state, table, now);
   }
+  drawn.Version = con.Version();
+  drawn.PrefixLength = prefixLength;
 }
 
 void AskToStop(bool& stopRequested, void (*status)(const std::string& text)) {

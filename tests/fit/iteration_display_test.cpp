@@ -199,7 +199,8 @@ Screen Snapshot() {
 // A draw after an unchanged screen writes only what changed; the screens after each draw
 // of a run must be those of drawing everything every time (forced by touching the
 // console in between), through changing values, iteration numbers growing digits and shrinking, a
-// method change, a title that makes row 3 wrap and back, and no degrees of freedom.
+// method change, a title that makes row 3 wrap and back, another title, and no degrees
+// of freedom.
 TEST_F(IterationDisplayTest, DrawingOnlyWhatChangedLeavesTheScreenOfAFullDraw) {
   struct Step {
     Integer iteration;
@@ -221,6 +222,8 @@ TEST_F(IterationDisplayTest, DrawingOnlyWhatChangedLeavesTheScreenOfAFullDraw) {
       {5, 7, 8, 11, true, kMethodGradient, "Gauss test", 0},
       {6, 7.5L, 8, 11, false, kMethodGradient, "Gauss test", 0},
       {7, 7.5L, 8, 11, false, kMethodSimplex, "Gauss test", 17},
+      {8, 7.5L, 8, 12, false, kMethodSimplex, "A*(1-EXP(-B*X))", 17},
+      {100, 7.5L, 8, 12, false, kMethodSimplex, "A*(1-EXP(-B*X))", 17},
   };
   for (bool touch : {false, true}) {
     Con().ClrScr();
