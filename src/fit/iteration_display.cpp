@@ -34,7 +34,7 @@ FitPath path;
 struct ShownNumber {
   bool Valid = false;
   Extended Value = 0;
-  std::string Text;
+  RealText Text{};
 };
 
 enum Column { kStartColumn, kActualColumn, kBestColumn, kColumns };
@@ -77,13 +77,13 @@ void WriteShown(int row, Column column, Extended x, int screenRow) {
   if (changed) {
     shown.Valid = true;
     shown.Value = x;
-    shown.Text = FormatReal(x);
+    shown.Text = RealTextOf(x);
   }
   if (updating) {
     if (!changed) return;
     Con().GotoXY(kNumberColumn + kNumberWidth * column, screenRow);
   }
-  Con().Write(shown.Text);
+  Con().Write(std::string_view(shown.Text.data(), shown.Text.size()));
 }
 
 std::string RowThreePrefix(const ProgramState& state) {

@@ -132,11 +132,12 @@ std::string FixedText(Extended x, int decimals) {
   return {buffer, FixedChars(d, decimals, buffer)};
 }
 
-std::string FormatReal(Extended x) {
-  constexpr std::size_t kWidth = 13;
+RealText RealTextOf(Extended x) {
+  RealText text;
+  text.fill(' ');
   if (!std::isfinite(x)) {
-    std::string text = Scientific(x) ? " " + ScientificText(x, 4) : FixedText(x, 6);
-    if (text.size() < kWidth) text.insert(0, kWidth - text.size(), ' ');
+    const std::string t = Scientific(x) ? " " + ScientificText(x, 4) : FixedText(x, 6);
+    std::copy(t.begin(), t.end(), text.end() - static_cast<std::ptrdiff_t>(t.size()));
     return text;
   }
   const DecimalDigits d = Decimal18(x);
@@ -146,11 +147,15 @@ std::string FormatReal(Extended x) {
     *end++ = ' ';
     end = ScientificChars(d, 4, end);
   } else {
-    end = FixedChars(d, 6, end);  // |x| < 10000: the units fit
+    end = FixedChars(d, 6, end);  // |x| < 10000: the units fit, in 13 characters at most
   }
-  const auto size = static_cast<std::size_t>(end - buffer);
-  std::string text(size < kWidth ? kWidth - size : 0, ' ');
-  return text.append(buffer, size);
+  std::copy(buffer, end, text.end() - (end - buffer));
+  return text;
+}
+
+std::string FormatReal(Extended x) {
+  const RealText text = RealTextOf(x);
+  return {text.begin(), text.end()};
 }
 
 void WriteReal(Extended x) { Con().Write(FormatReal(x)); }

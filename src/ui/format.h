@@ -4,12 +4,16 @@
 // halves away from zero on at most 18 significant digits of the 80-bit value.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/types.h"
 
 std::string FormatReal(Extended x);
+// The same 13 characters, without making a string.
+using RealText = std::array<char, 13>;
+RealText RealTextOf(Extended x);
 void WriteReal(Extended x);
 void WriteRealTo(TextWriter& file, Extended x);
 
