@@ -10,13 +10,17 @@
 #include <span>
 #include <string>
 
+#include "bench_platform.h"
 #include "fit/complex_method.h"
 #include "fit/fit_result.h"
+#include "fit/iteration_display.h"
 #include "fit/objective.h"
+#include "fit/packing.h"
 #include "fit/run_minimization.h"
 #include "model/builtin_functions.h"
 #include "model/expression.h"
 #include "platform/fault.h"
+#include "platform/services.h"
 #include "state/data_set.h"
 #include "state/param_table.h"
 #include "state/program_state.h"
@@ -74,6 +78,61 @@ BENCHMARK_CAPTURE(BM_ChiSquare, BuiltInGauss, GaussFunction, false);
 BENCHMARK_CAPTURE(BM_ChiSquare, BuiltInGaussXErrors, GaussFunction, true);
 BENCHMARK_CAPTURE(BM_ChiSquare, FormulaGauss, HandEnteredFunction, false);
 BENCHMARK_CAPTURE(BM_ChiSquare, FormulaGaussXErrors, HandEnteredFunction, true);
+
+// exp on the x87 alone: 2^f * 2^n for x log2(e) = n + f, without the care for the last bit
+// that the library's expl takes. Only the arithmetic limit below uses it.
+Extended X87Exp(Extended x) {
+  Extended r;
+  __asm__(
+      "fldl2e\n\tfmulp\n\tfld %%st\n\tfrndint\n\tfxch\n\tfsub %%st(1), %%st\n\t"
+      "f2xm1\n\tfld1\n\tfaddp\n\tfscale\n\tfstp %%st(1)"
+      : "=t"(r)
+      : "0"(x));
+  return r;
+}
+
+// The bare arithmetic of the built-in Gauss chi-square, inline and without any fault test:
+// what the engine's sum cannot go below, with the library's expl and with the x87 exp.
+using ExpFunction = Extended (*)(Extended);
+
+[[gnu::always_inline]] inline Extended BareSum(std::span<const FitPoint> points,
+                                               const ParamVector& p, bool xErrors,
+                                               ExpFunction kExp) {
+  const Extended m = p[1], s = p[2], c = 0.398942280401433L * p[3] / s;
+  auto peak = [&](Extended x) {
+    const Extended t = (x - m) / s;
+    return kExp(t * t * -0.5L) * c;
+  };
+  Extended sum = 0;
+  for (const FitPoint& pt : points) {
+    if (xErrors) {
+      const Extended h = 0.5L * Extended{pt.XError}, f1 = peak(pt.X - h), f2 = peak(pt.X + h);
+      const Extended r = 0.5L * (f1 + f2) - Extended{pt.Y}, ey = pt.YError, d = f2 - f1;
+      sum += r * r / (ey * ey + d * d);
+    } else {
+      const Extended r = (peak(pt.X) - Extended{pt.Y}) / Extended{pt.YError};
+      sum += r * r;
+    }
+  }
+  return sum;
+}
+
+Extended LibraryExp(Extended x) { return std::exp(x); }
+
+void BM_ChiSquareArithmeticLimit(benchmark::State& state, ExpFunction exp, bool xErrors) {
+  const ParamVector p = OnePeakParams();
+  const std::span<const FitPoint> points(OnePeakPoints());
+  const Extended engine = ChiSquareOver(points, GaussFunction, xErrors, p);
+  if (std::fabs(BareSum(points, p, xErrors, exp) - engine) > kFormulaAgreement * engine) {
+    state.SkipWithError("the bare sum and the engine disagree");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(BareSum(points, p, xErrors, exp));
+  state.SetItemsProcessed(state.iterations() * kChiPoints);
+}
+BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, X87Exp, X87Exp, false);
+BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, X87ExpXErrors, X87Exp, true);
+BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, LibraryExp, LibraryExp, false);
+BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, LibraryExpXErrors, LibraryExp, true);
 
 // Two peaks, mean 6 width 1 area 50 and mean 13 width 1.5 area 80, over x = 0 .. 19.9
 // in 200 points with 5 % noise and a floor of 0.3, from a fixed seed: the program's data.
@@ -149,5 +208,94 @@ void BM_TwoPeakFit(benchmark::State& state, Integer method) {
 }
 BENCHMARK_CAPTURE(BM_TwoPeakFit, Simplex, kMethodSimplex)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TwoPeakFit, Complex, kMethodComplex)->Unit(benchmark::kMillisecond);
+
+// NIST's Misra1a data (14 points, y = b1 (1 - exp(-b2 x)), certified b1 = 238.94212918,
+// b2 = 0.00055015643181), each point with y error 1.
+constexpr Single kMisraX[] = {77.6f,  114.9f, 141.1f, 190.8f, 239.9f, 289.0f, 332.8f,
+                              378.4f, 434.8f, 477.3f, 536.8f, 593.1f, 689.1f, 760.0f};
+constexpr Single kMisraY[] = {10.07f, 14.73f, 17.94f, 23.93f, 29.61f, 35.18f, 40.02f,
+                              44.82f, 50.76f, 55.05f, 61.01f, 66.40f, 75.47f, 81.78f};
+
+void LoadMisra1a() {
+  DataSet& data = Data();
+  data = DataSet();
+  data.FitCount = static_cast<Integer>(std::size(kMisraX));
+  for (int i = 0; i < data.FitCount; ++i) data.FitPoints[i + 1] = {kMisraX[i], kMisraY[i], 0, 1};
+}
+
+// A fit as the user runs it: the Misra1a data, their model typed as a formula with A and B
+// free from NIST's second start (250, 5e-4), the Complex method with the menu's default
+// limits; with the numeric iteration display drawing every iteration into the text
+// console, or with no display (the engine alone).
+void BM_Misra1aComplexFit(benchmark::State& state, bool display) {
+  static NoKeys keys;
+  static StillClock clock;
+  Sys().keyboard = &keys;
+  Sys().clock = &clock;
+  LoadMisra1a();
+  ProgramState& s = State();
+  s = ProgramState();
+  s.CurrentEvaluator = HandEnteredFunction;
+  s.CurrentTitle = "A*(1-EXP(-B*X))";
+  s.CurrentRowCount = 3;
+  s.MethodCode = kMethodComplex;
+  FitCallbacks callbacks;
+  std::mt19937_64 generator;
+  callbacks.Random = [&generator] { return static_cast<Extended>(generator() >> 11) * 0x1.0p-53L; };
+  int reports = 0;
+  callbacks.Progress = [display, &reports](Integer i, const PackedVector& actual,
+                                           const PackedVector& best, bool& stop) {
+    ++reports;
+    if (display) ShowFitProgress(i, actual, best, stop);
+  };
+  ParamTable& table = Params();
+  for (auto _ : state) {
+    ResetParamTable(table);
+    table.Value = {0, 250, 5e-4L, 0};
+    generator.seed(11);
+    reports = 0;
+    try {
+      RunMinimization(s, table, Data().FitCount, LastFit(), callbacks);
+    } catch (const RunTimeFault& f) {
+      state.SkipWithError(("fault " + std::to_string(f.code()) + " during the fit").c_str());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["iterations"] = LastFit().IterationCount;
+  state.counters["converged"] = LastFit().Converged;
+  state.counters["b1"] = static_cast<double>(table.Value[1]);
+  state.counters["reports"] = reports;
+}
+// One iteration's numeric display for two free parameters, the actual and best values
+// changing every time as in a Gradient run.
+void BM_IterationDisplay(benchmark::State& state) {
+  static StillClock clock;
+  Sys().clock = &clock;
+  ProgramState& s = State();
+  s = ProgramState();
+  s.CurrentTitle = "A*(1-EXP(-B*X))";
+  s.CurrentRowCount = 3;
+  s.MethodCode = kMethodGradient;
+  s.Ndf = 12;
+  ParamTable& table = Params();
+  ResetParamTable(table);
+  table.Value = {0, 250, 5e-4L, 0};
+  PackMap& map = LastFit().Packing;
+  BuildPackMap(table.Free, s.CurrentRowCount, map);
+  PackedVector actual{}, best{};
+  actual = {0, 238.9L, 5.5e-4L, 0.1245L};
+  Integer iteration = 0;
+  for (auto _ : state) {
+    actual[1] += 1e-9L, actual[3] *= 0.999999L;
+    best = actual;
+    DrawIterationRows(s, table, map, ++iteration, actual, best);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IterationDisplay);
+
+BENCHMARK_CAPTURE(BM_Misra1aComplexFit, EngineOnly, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Misra1aComplexFit, WithIterationDisplay, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,34 +1,78 @@
 #include "fit/objective.h"
 
+#include "model/unchecked_model.h"
 #include "platform/fault.h"
+#include "platform/math_faults.h"
 #include "state/program_state.h"
 
 namespace {
 
-Extended PlainTerm(Evaluator model, const FitPoint& point, const ParamVector& params) {
-  const Extended r = (model(point.X, params) - Extended{point.Y}) / Extended{point.YError};
+template <typename Model>
+Extended PlainTerm(Model& model, const FitPoint& point) {
+  const Extended r = (model(point.X) - Extended{point.Y}) / Extended{point.YError};
   return r * r;
 }
 
 // The model value is the mean over the ends of the x-error interval; the squared
 // difference of the ends adds to the variance.
-Extended XErrorTerm(Evaluator model, const FitPoint& point, const ParamVector& params) {
+template <typename Model>
+Extended XErrorTerm(Model& model, const FitPoint& point) {
   const Extended x = point.X, halfWidth = 0.5L * Extended{point.XError};
-  const Extended f1 = model(x - halfWidth, params);
-  const Extended f2 = model(x + halfWidth, params);
+  const Extended f1 = model(x - halfWidth);
+  const Extended f2 = model(x + halfWidth);
   const Extended r = 0.5L * (f1 + f2) - Extended{point.Y};
   const Extended ey = point.YError, spread = f2 - f1;
   return r * r / (ey * ey + spread * spread);
 }
 
+template <typename Model>
+Extended Sum(std::span<const FitPoint> points, Model& model, bool xErrorsUsing) {
+  Extended sum = 0;
+  if (xErrorsUsing) {
+    for (const FitPoint& point : points) sum += XErrorTerm(model, point);
+  } else {
+    for (const FitPoint& point : points) sum += PlainTerm(model, point);
+  }
+  return sum;
+}
+
+// Where the last evaluation of a sum over points took place.
+Extended LastAbscissa(std::span<const FitPoint> points, bool xErrorsUsing) {
+  const FitPoint& last = points.back();
+  return xErrorsUsing ? Extended{last.X} + 0.5L * Extended{last.XError} : Extended{last.X};
+}
+
+// The sum through the unchecked form, the flags tested once at its end; false when it
+// has none, a flag was raised or a fault met (the flags are then cleared).
+bool UncheckedSum(std::span<const FitPoint> points, Evaluator model, bool xErrorsUsing,
+                  const ParamVector& params, Extended& sum) {
+  thread_local UncheckedModel fast;  // kept, so a formula's steps reuse their storage
+  if (!fast.Prepare(model, params)) return false;
+  ClearMathFlags();
+  try {
+    const volatile Extended value = Sum(points, fast, xErrorsUsing);
+    if (!MathFaultPending()) {
+      if (!points.empty()) fast.LeaveVariables(LastAbscissa(points, xErrorsUsing));
+      sum = value;
+      return true;
+    }
+  } catch (const RunTimeFault&) {
+  }
+  ClearMathFlags();
+  return false;
+}
+
 }  // namespace
 
+// Evaluating point by point through the checked evaluator meets the first fault and
+// raises its code; it is needed only when the unchecked sum was refused.
 Extended ChiSquareOver(std::span<const FitPoint> points, Evaluator model, bool xErrorsUsing,
                        const ParamVector& params) {
   Extended sum = 0;
-  for (const FitPoint& point : points)
-    sum += xErrorsUsing ? XErrorTerm(model, point, params) : PlainTerm(model, point, params);
-  return CheckedValue(sum);
+  if (UncheckedSum(points, model, xErrorsUsing, params, sum)) return CheckedValue(sum);
+  const std::lock_guard lock(ModelStateLock());
+  auto checked = [model, &params](Extended x) { return model(x, params); };
+  return CheckedValue(Sum(points, checked, xErrorsUsing));
 }
 
 Extended ChiSquare(const ParamVector& params) {
@@ -39,6 +83,10 @@ Extended ChiSquare(const ParamVector& params) {
 }
 
 void NoFitHook() {}
+
+bool ChiSquareHookThreadSafe() {
+  return ChiSquareHook == ChiSquare && HasUncheckedForm(State().CurrentEvaluator);
+}
 
 ChiSquareFunction ChiSquareHook = ChiSquare;
 FitHook BeforeFitHook = NoFitHook;

@@ -2,6 +2,9 @@
 // over the selected fit points, the squared residuals of the current model function in
 // units of the y error (with x errors: the mean of the interval ends, their spread added
 // to the variance). Everyone calls it through ChiSquareHook. A non-finite sum is a fault.
+// The sum runs without testing the fault flags at each point when the function allows it,
+// and is redone point by point only when a flag is set: the value, and the fault and code
+// met on a faulting input, are those of the point-by-point sum.
 #pragma once
 
 #include <functional>
@@ -17,6 +20,10 @@ Extended ChiSquareOver(std::span<const FitPoint> points, Evaluator model, bool x
 
 // Chi-square of the current function over Data()'s fit points, with State()'s x-error option.
 Extended ChiSquare(const ParamVector& params);
+
+// True when ChiSquareHook is ChiSquare over a current function with an unchecked form:
+// then several threads may call it at once (over the same data and options).
+bool ChiSquareHookThreadSafe();
 
 using ChiSquareFunction = Extended (*)(const ParamVector& params);
 using FitHook = void (*)();

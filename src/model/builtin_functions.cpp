@@ -23,11 +23,14 @@ Extended Checked(Body body, Extended x, const ParamVector& p) {
   return y;
 }
 
+bool PeakAccepts(Extended s, Extended n) { return s > 0 && n >= 0; }
+
+GaussPeak MakePeak(Extended m, Extended s, Extended n) { return {m, s, kInvSqrtTwoPi * n / s}; }
+
 // exp(t^2 * -0.5) * (N / sqrt(2 pi) / s) with t = (x - m) / s, for s > 0 and N >= 0.
 [[gnu::noinline]] Extended Peak(Extended x, Extended m, Extended s, Extended n) {
-  if (!(s > 0 && n >= 0)) RaiseFault(kPeakParameterFault);
-  const Extended t = (x - m) / s;
-  return std::exp(t * t * -0.5L) * (kInvSqrtTwoPi * n / s);
+  if (!PeakAccepts(s, n)) RaiseFault(kPeakParameterFault);
+  return PeakValue(MakePeak(m, s, n), x);
 }
 
 [[gnu::noinline]] Extended Polynomial(Extended x, const ParamVector& p) {
@@ -119,7 +122,51 @@ Extended GammaDistFunction(Extended x, const ParamVector& p) { return Checked(Ga
 Extended Gauss1Function(Extended x, const ParamVector& p) { return Checked(Gauss1, x, p); }
 Extended Gauss2Function(Extended x, const ParamVector& p) { return Checked(Gauss2, x, p); }
 
+namespace {
+
 // The second peak is computed (and its parameters tested) first.
+[[gnu::noinline]] Extended Gauss12(Extended x, const ParamVector& p) {
+  const Extended second = Gauss2(x, p);
+  const Extended first = Gauss1(x, p);
+  return second + first;
+}
+
+struct BodyOf {
+  Evaluator Function;
+  Body Unchecked;
+};
+
+constexpr BodyOf kBodies[] = {
+    {PolynomialFunction, Polynomial}, {LogPolyFunction, LogPoly}, {AnyPowerFunction, AnyPower},
+    {ExponentsFunction, Exponents},   {AnyExpFunction, AnyExp},   {PolyExpFunction, PolyExp},
+    {GaussFunction, Gauss},           {MyFunction, My},           {GaussExpFunction, GaussExp},
+    {LorentzFunction, Lorentz},       {KorelFunction, Korel},     {PoissonFunction, Poisson},
+    {GammaDistFunction, GammaDist},   {Gauss1Function, Gauss1},   {Gauss2Function, Gauss2},
+    {Gauss12Function, Gauss12},
+};
+
+}  // namespace
+
+Evaluator UncheckedBuiltIn(Evaluator model) {
+  for (const BodyOf& b : kBodies)
+    if (b.Function == model) return b.Unchecked;
+  return nullptr;
+}
+
+int GaussPeaksOf(Evaluator model, const ParamVector& p, std::array<GaussPeak, 2>& peaks) {
+  const bool first = model == GaussFunction || model == Gauss1Function;
+  if (first || model == Gauss2Function) {
+    const int k = first ? 1 : 4;
+    if (!PeakAccepts(p[k + 1], p[k + 2])) return 0;
+    peaks[0] = MakePeak(p[k], p[k + 1], p[k + 2]);
+    return 1;
+  }
+  if (model != Gauss12Function || !PeakAccepts(p[5], p[6]) || !PeakAccepts(p[2], p[3])) return 0;
+  peaks[0] = MakePeak(p[4], p[5], p[6]);
+  peaks[1] = MakePeak(p[1], p[2], p[3]);
+  return 2;
+}
+
 Extended Gauss12Function(Extended x, const ParamVector& p) {
   const Extended second = Gauss2Function(x, p);
   const Extended first = Gauss1Function(x, p);

@@ -5,6 +5,9 @@
 // (entries 8 and 15 to 17) need a positive width and a non-negative area, else fault 7.
 #pragma once
 
+#include <array>
+#include <cmath>
+
 #include "state/evaluator.h"
 
 constexpr Word kPeakParameterFault = 7;
@@ -25,3 +28,25 @@ Extended GammaDistFunction(Extended x, const ParamVector& p);   // 14: Gamma dis
 Extended Gauss1Function(Extended x, const ParamVector& p);      // 15: peak A, B, C
 Extended Gauss2Function(Extended x, const ParamVector& p);      // 16: peak D, E, F
 Extended Gauss12Function(Extended x, const ParamVector& p);     // 17: both peaks
+
+// The computation of a built-in function without the fault-flag test around it (nullptr
+// for any other evaluator): the same value whenever no fault flag is raised, so a caller
+// may evaluate many points and test the flags once. Faults raised as such (7) still are.
+Evaluator UncheckedBuiltIn(Evaluator model);
+
+// A Gauss peak with its width and area accepted and its factor area / (sqrt(2 pi) width)
+// computed once: PeakValue is the peak function's value at x, bit for bit, without the
+// fault-flag test.
+struct GaussPeak {
+  Extended Mean = 0, Width = 1, Factor = 0;
+};
+
+inline Extended PeakValue(const GaussPeak& peak, Extended x) {
+  const Extended t = (x - peak.Mean) / peak.Width;
+  return std::exp(t * t * -0.5L) * peak.Factor;
+}
+
+// The peaks of a Gauss function for p: one for entries 8, 15 and 16; two for entry 17,
+// whose value is the first peak's plus the second's (the second peak of the function
+// comes first). 0 for any other function, and when the peak parameters are refused.
+int GaussPeaksOf(Evaluator model, const ParamVector& p, std::array<GaussPeak, 2>& peaks);

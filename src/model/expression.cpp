@@ -42,12 +42,16 @@ ExpressionCheck CheckEnteredExpression(std::string& text) {
   return CheckExpression(text, ExpressionVars());
 }
 
-Extended HandEnteredFunction(Extended x, const ParamVector& p) {
-  ExpressionVariables& vars = ExpressionVars();
+void SetModelVariables(ExpressionVariables& vars, Extended x, const ParamVector& p) {
   vars.X = x;
   vars.A = p[1];
   vars.B = p[2];
   vars.C = p[3];
   vars.D = p[4];
+}
+
+Extended HandEnteredFunction(Extended x, const ParamVector& p) {
+  ExpressionVariables& vars = ExpressionVars();
+  SetModelVariables(vars, x, p);
   return RunFormula(CachedFormula(State().CurrentTitle), vars);
 }

@@ -35,6 +35,9 @@ void SetEntryTrialVariables();
 // with those variables and the current A to D.
 ExpressionCheck CheckEnteredExpression(std::string& text);
 
+// X := x and A to D := p[1] to p[4], the variables the evaluator of catalogue entry 1 sets.
+void SetModelVariables(ExpressionVariables& vars, Extended x, const ParamVector& p);
+
 // The evaluator of catalogue entry 1: X := x, A to D := p[1] to p[4], then the value of the
 // formula CurrentTitle, however far it could be read.
 Extended HandEnteredFunction(Extended x, const ParamVector& p);

@@ -305,3 +305,24 @@ Extended RunFormulaAsRead(const FormulaCode& code, const ExpressionVariables& va
   }
   return y;
 }
+
+bool PrepareFormula(const FormulaCode& code, const ExpressionVariables& vars,
+                    PreparedFormula& prepared) {
+  RunStack stack(code.MaxDepth);
+  prepared.Steps = code.Fast;
+  prepared.MaxDepth = code.MaxDepth;
+  ClearMathFlags();
+  const FormulaStep* steps = code.Steps.data();
+  for (const ParameterPart& part : code.Parts) {
+    prepared.Steps[part.Target].Constant =
+        Run<false>(steps + part.Begin, steps + part.End, vars, stack.data());
+  }
+  if (!MathFaultPending()) return true;
+  ClearMathFlags();
+  return false;
+}
+
+Extended RunPreparedFormula(const PreparedFormula& prepared, const ExpressionVariables& vars) {
+  RunStack stack(prepared.MaxDepth);
+  return RunSteps(prepared.Steps, vars, stack.data());
+}

@@ -82,5 +82,22 @@ struct FormulaCode {
 void PrepareFastSteps(FormulaCode& code);
 
 Extended RunFormula(const FormulaCode& code, const ExpressionVariables& vars);
+
+// A formula made ready for one set of A to D: Fast with its parameter-only parts computed,
+// held apart from the parsed form so that preparing and running it touch no shared state.
+struct PreparedFormula {
+  std::vector<FormulaStep> Steps;
+  int MaxDepth = 0;
+};
+
+// Prepares code for vars' A to D; false when a parameter-only part raises a fault flag
+// (the flags are then cleared and RunFormula is the way to meet the fault).
+bool PrepareFormula(const FormulaCode& code, const ExpressionVariables& vars,
+                    PreparedFormula& prepared);
+
+// The value of the prepared steps with vars' X and Y, RunFormula's value whenever no fault
+// flag is raised. The flags are neither cleared nor tested: the caller tests them once
+// after many runs.
+Extended RunPreparedFormula(const PreparedFormula& prepared, const ExpressionVariables& vars);
 // Runs Steps one by one, as read: the reference that RunFormula must agree with.
 Extended RunFormulaAsRead(const FormulaCode& code, const ExpressionVariables& vars);

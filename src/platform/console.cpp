@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 void TextConsole::Reset() {
   cells_.fill(Cell{' ', 7});
   left_ = top_ = 1;
@@ -107,8 +109,34 @@ void TextConsole::WriteChar(Byte c) {
   Touch();
 }
 
+namespace {
+
+// BEL, backspace, line feed and carriage return, as bits of the control codes below 14.
+constexpr unsigned kCursorControls = 1u << 7 | 1u << 8 | 1u << 10 | 1u << 13;
+
+bool ActsOnTheCursor(Byte c) { return c < 14 && ((kCursorControls >> c) & 1u); }
+
+}  // namespace
+
+// Plain characters that fit in the cursor's row are stored as a run; the others, and the
+// one that reaches the window's right edge, go through WriteChar.
 void TextConsole::Write(std::string_view cp437) {
-  for (char c : cp437) WriteChar(static_cast<Byte>(c));
+  std::size_t i = 0;
+  while (i < cp437.size()) {
+    const std::size_t room = curX_ < right_ ? static_cast<std::size_t>(right_ - curX_) : 0;
+    const std::size_t limit = std::min(room, cp437.size() - i);
+    std::size_t n = 0;
+    while (n < limit && !ActsOnTheCursor(static_cast<Byte>(cp437[i + n]))) ++n;
+    if (n == 0) {
+      WriteChar(static_cast<Byte>(cp437[i++]));
+      continue;
+    }
+    Cell* row = &CellAt(curX_, curY_);
+    for (std::size_t k = 0; k < n; ++k) row[k] = Cell{static_cast<Byte>(cp437[i + k]), attr_};
+    curX_ += static_cast<int>(n);
+    i += n;
+    Touch();
+  }
 }
 
 void TextConsole::WriteLn(std::string_view cp437) {

@@ -10,6 +10,7 @@
 #include "graphics/world_window.h"
 #include "platform/graph.h"
 #include "platform/services.h"
+#include "plots/grid_fill.h"
 #include "plots/plot_world.h"
 #include "printer/graphics_dump.h"
 #include "state/program_state.h"
@@ -94,17 +95,20 @@ ContourView ProposeContourView(const ParamTable& table, Integer rowCount, const 
 
 void FillContourGrid(const ParamVector& values, int xSlot, int ySlot, int n, const ContourAxis& xs,
                      const ContourAxis& ys, ContourGrid& grid) {
-  TextConsole& con = Con();
-  for (int p = n; p >= 0; --p) {
-    for (int q = n; q >= 0; --q) {
-      con.GotoXY(kCountDownColumn, 25);
-      con.Write(Count5(p) + Count5(q));
-      ParamVector copy = values;
-      copy[xSlot] = xs[p];
-      copy[ySlot] = ys[q];
-      grid[p][q] = ChiSquareHook(copy);
-    }
-  }
+  GridFill fill;
+  fill.N = n;
+  fill.Cell = [&](int p, int q) {
+    ParamVector copy = values;
+    copy[xSlot] = xs[p];
+    copy[ySlot] = ys[q];
+    grid[p][q] = ChiSquareHook(copy);
+  };
+  fill.Shown = [](int p, int q) {
+    Con().GotoXY(kCountDownColumn, 25);
+    Con().Write(Count5(p) + Count5(q));
+  };
+  fill.Poll = [] { KeyPressed(); };
+  FillGridInParallel(fill, ChiSquareHookThreadSafe() ? GridFillThreads(n + 1) : 0);
 }
 
 std::string ContourCaption(const std::string& yName, const std::string& xName, Extended first,

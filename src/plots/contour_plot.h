@@ -24,7 +24,9 @@ ContourView ProposeContourView(const ParamTable& table, Integer rowCount, const 
                                Integer ndf, bool fitRunning);
 
 // Chi-square at (xs[p], ys[q]) with parameter slots xSlot and ySlot set, the others at
-// values, for p, q = 0..n; the count-down is written on row 25 as it goes.
+// values, for p, q = 0..n; the count-down is written on row 25 as it goes, and the break
+// key is tested once per row at least. Rows are computed on several threads when
+// ChiSquareHook allows it, with the grid, fault and count-down's end of the order fill.
 void FillContourGrid(const ParamVector& values, int xSlot, int ySlot, int n, const ContourAxis& xs,
                      const ContourAxis& ys, ContourGrid& grid);
 

@@ -1,55 +1,50 @@
 #include "ui/format.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/services.h"
+#include "ui/decimal_digits.h"
 
 namespace {
 
-// The value as 18 significant decimal digits and the decimal exponent of the first.
-struct Decimal {
-  bool negative = false;
-  std::string digits;  // 18 digits, or more after a rounding carry
-  int exponent = 0;
-};
+constexpr int kKeptDigits = 18;
 
-Decimal ToDecimal(Extended x) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17Le", x);
-  Decimal d;
-  const char* p = buffer;
-  if (*p == '-') {
-    d.negative = true;
-    ++p;
-  }
-  for (; *p && *p != 'e'; ++p) {
-    if (*p != '.') d.digits += *p;
-  }
-  if (*p == 'e') d.exponent = std::atoi(p + 1);
-  return d;
+constexpr std::array<std::uint64_t, kKeptDigits + 2> kPowersOfTen = [] {
+  std::array<std::uint64_t, kKeptDigits + 2> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+std::uint64_t PowerOfTen(int n) { return kPowersOfTen[static_cast<std::size_t>(n)]; }
+
+// digits / 10^drop, rounded half away from zero on the first dropped digit.
+std::uint64_t DropDigits(std::uint64_t digits, int drop) {
+  if (drop <= 0) return digits;
+  if (drop > kKeptDigits) return 0;  // the first dropped digit is a leading 0
+  const std::uint64_t kept = digits / PowerOfTen(drop - 1);
+  return kept / 10 + (kept % 10 >= 5 ? 1 : 0);
 }
 
-// Keeps `count` leading digits (count may be 0 or negative), rounding half away from
-// zero; a carry adds a digit in front and raises the exponent.
-void RoundDigits(Decimal& d, int count) {
-  if (count >= static_cast<int>(d.digits.size())) return;
-  if (count < 0) {
-    d.digits = "0";
-    return;
-  }
-  const bool up = d.digits[count] >= '5';
-  d.digits.resize(count);
-  if (up) {
-    int i = count - 1;
-    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
-    if (i >= 0) {
-      ++d.digits[i];
-    } else {
-      d.digits.insert(d.digits.begin(), '1');
-      ++d.exponent;
-    }
-  }
+// v in exactly `width` digits, leading zeros included; the end of what was written.
+char* PutDigits(char* out, std::uint64_t v, int width) {
+  for (int i = width - 1; i >= 0; --i, v /= 10) out[i] = static_cast<char>('0' + v % 10);
+  return out + width;
+}
+
+void PutDigits(std::string& out, std::uint64_t v, int width) {
+  char buffer[24];
+  out.append(buffer, PutDigits(buffer, v, width));
+}
+
+int DigitCount(std::uint64_t v) {
+  int n = 1;
+  while (v >= 10) v /= 10, ++n;
+  return n;
 }
 
 std::string NonFinite(Extended x) {
@@ -57,58 +52,110 @@ std::string NonFinite(Extended x) {
   return x < 0 ? "-INF" : "+INF";
 }
 
+// The scientific form of d with 1 to 18 digits into out (26 characters at most).
+char* ScientificChars(const DecimalDigits& d, int digits, char* out) {
+  std::uint64_t kept = DropDigits(d.Digits, kKeptDigits - digits);
+  int exponent = d.Digits == 0 ? 0 : d.Exponent;
+  if (kept == PowerOfTen(digits)) kept /= 10, ++exponent;  // a carry into a new digit
+  *out++ = d.Negative ? '-' : ' ';
+  const std::uint64_t unit = PowerOfTen(digits - 1);
+  *out++ = static_cast<char>('0' + kept / unit);
+  *out++ = '.';
+  out = PutDigits(out, kept % unit, digits - 1);
+  *out++ = 'E';
+  *out++ = exponent < 0 ? '-' : '+';
+  return PutDigits(out, static_cast<std::uint64_t>(std::abs(exponent)), 4);
+}
+
+// Digits kept by the fixed form with `decimals` decimals.
+int KeptByFixed(const DecimalDigits& d, int decimals) {
+  return (d.Digits == 0 ? 0 : d.Exponent) + 1 + decimals;
+}
+
+// Whether FixedChars can make the fixed form: the units of 10^-decimals fit in 64 bits.
+bool FixedFits(const DecimalDigits& d, int decimals) {
+  return decimals <= kKeptDigits && (KeptByFixed(d, decimals) <= kKeptDigits || d.Digits == 0);
+}
+
+// The fixed form of d into out (58 characters at most), when FixedFits.
+char* FixedChars(const DecimalDigits& d, int decimals, char* out) {
+  const std::uint64_t u = DropDigits(d.Digits, kKeptDigits - KeptByFixed(d, decimals));
+  const std::uint64_t scale = PowerOfTen(decimals), whole = u / scale;
+  if (d.Negative && u != 0) *out++ = '-';
+  out = PutDigits(out, whole, DigitCount(whole));
+  if (decimals == 0) return out;
+  *out++ = '.';
+  return PutDigits(out, u % scale, decimals);
+}
+
+// The fixed form with more decimals than 64-bit units hold, or more digits than the 18
+// kept (zeros follow them).
+std::string WideFixedText(const DecimalDigits& d, int decimals) {
+  const int kept = KeptByFixed(d, decimals);
+  std::string units;
+  if (kept <= kKeptDigits || d.Digits == 0) {
+    const std::uint64_t u = DropDigits(d.Digits, kKeptDigits - kept);
+    PutDigits(units, u, DigitCount(u));
+  } else {
+    PutDigits(units, d.Digits, kKeptDigits);
+    units.append(static_cast<std::size_t>(kept - kKeptDigits), '0');
+  }
+  const auto fraction = static_cast<std::size_t>(decimals);
+  if (units.size() <= fraction) units.insert(0, fraction + 1 - units.size(), '0');
+  const bool zero = units.find_first_not_of('0') == std::string::npos;
+  std::string out = (d.Negative && !zero) ? "-" : "";
+  out.append(units, 0, units.size() - fraction);
+  if (decimals > 0) out.append(".").append(units, units.size() - fraction, fraction);
+  return out;
+}
+
+bool Scientific(Extended x) {
+  const Extended a = std::fabs(x);
+  return x != 0 && (a >= 10000.0L || a <= 0.001L);
+}
+
 }  // namespace
 
 std::string ScientificText(Extended x, int digits) {
   if (!std::isfinite(x)) return " " + NonFinite(x);
-  Decimal d = ToDecimal(x);
-  if (x == 0) d.exponent = 0;
-  RoundDigits(d, digits);
-  std::string out = d.negative ? "-" : " ";
-  out += d.digits[0];
-  out += '.';
-  out += d.digits.substr(1, digits - 1);
-  char exp[16];
-  std::snprintf(exp, sizeof exp, "E%c%04d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-  return out + exp;
+  char buffer[32];
+  return {buffer, ScientificChars(Decimal18(x), std::clamp(digits, 1, kKeptDigits), buffer)};
 }
 
 std::string FixedText(Extended x, int decimals) {
   if (!std::isfinite(x)) return NonFinite(x);
   if (x != 0 && std::fabs(x) >= 1e36L) return ScientificText(x, 18);
-  Decimal d = ToDecimal(x);
-  if (x == 0) d.exponent = 0;
-  const int kept = d.exponent + 1 + decimals;  // digits before the rounding position
-  RoundDigits(d, kept);
-  // Digits now stand for value digits d[0] at 10^exponent.
-  std::string integerPart, fraction;
-  for (int e = d.exponent; e >= -decimals; --e) {
-    const int index = d.exponent - e;
-    const char digit =
-        (kept < 0 || index >= static_cast<int>(d.digits.size())) ? '0' : d.digits[index];
-    (e >= 0 ? integerPart : fraction) += digit;
+  decimals = std::max(decimals, 0);
+  const DecimalDigits d = Decimal18(x);
+  if (!FixedFits(d, decimals)) return WideFixedText(d, decimals);
+  char buffer[64];
+  return {buffer, FixedChars(d, decimals, buffer)};
+}
+
+RealText RealTextOf(Extended x) {
+  RealText text;
+  text.fill(' ');
+  if (!std::isfinite(x)) {
+    const std::string t = Scientific(x) ? " " + ScientificText(x, 4) : FixedText(x, 6);
+    std::copy(t.begin(), t.end(), text.end() - static_cast<std::ptrdiff_t>(t.size()));
+    return text;
   }
-  while (fraction.size() < static_cast<std::size_t>(decimals))
-    fraction.insert(fraction.begin(), '0');
-  if (integerPart.empty()) integerPart = "0";
-  const bool allZero = integerPart.find_first_not_of('0') == std::string::npos &&
-                       fraction.find_first_not_of('0') == std::string::npos;
-  std::string out = (d.negative && !allZero) ? "-" : "";
-  out += integerPart;
-  if (decimals > 0) out += "." + fraction;
-  return out;
+  const DecimalDigits d = Decimal18(x);
+  char buffer[64];
+  char* end = buffer;
+  if (Scientific(x)) {
+    *end++ = ' ';
+    end = ScientificChars(d, 4, end);
+  } else {
+    end = FixedChars(d, 6, end);  // |x| < 10000: the units fit, in 13 characters at most
+  }
+  std::copy(buffer, end, text.end() - (end - buffer));
+  return text;
 }
 
 std::string FormatReal(Extended x) {
-  const Extended a = std::fabs(x);
-  std::string text;
-  if (x != 0 && (a >= 10000.0L || a <= 0.001L)) {
-    text = " " + ScientificText(x, 4);
-  } else {
-    text = FixedText(x, 6);
-  }
-  if (text.size() < 13) text.insert(0, 13 - text.size(), ' ');
-  return text;
+  const RealText text = RealTextOf(x);
+  return {text.begin(), text.end()};
 }
 
 void WriteReal(Extended x) { Con().Write(FormatReal(x)); }

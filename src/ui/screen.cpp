@@ -51,8 +51,9 @@ void ShowCursor() { Con().SetCursorShape(State().SavedCursorStart, State().Saved
 
 void ResetTextWindow() { Con().Window(1, 1, 80, 25, /*keepCursor=*/true); }
 
-std::string DateTimeText() {
-  const DateTime t = Now();
+std::string DateTimeText() { return DateTimeText(Now()); }
+
+std::string DateTimeText(const DateTime& t) {
   char hour[8];
   std::snprintf(hour, sizeof hour, "%2d", t.hour);
   return std::to_string(t.year) + "." + Two(t.month) + "." + Two(t.day) + " " + hour + ":" +

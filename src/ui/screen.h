@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/services.h"
 #include "platform/types.h"
 
 void HideCursor();
@@ -12,6 +13,7 @@ void ShowCursor();
 void ResetTextWindow();
 void DrawScreenHeader();
 std::string DateTimeText();
+std::string DateTimeText(const DateTime& t);  // of a given time
 // The first width - 1 characters of the text, then blanks to exactly width characters.
 std::string PadRight(const std::string& text, int width);
 std::string TrimBlanks(const std::string& text);

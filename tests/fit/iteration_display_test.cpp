@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fit/complex_method.h"
 #include "fit_dialog_support.h"
@@ -176,6 +177,74 @@ TEST_F(StopQuestionTest, OnlyYesStops) {
     EXPECT_EQ(stop_, a.stops) << a.keys;
     EXPECT_EQ(p_.keyboard.Left(), 0u) << a.keys;
     EXPECT_EQ(ScreenRow(25), Padded(" Press any key to terminate before convergence.")) << a.keys;
+  }
+}
+
+// A screen grid with the cursor and the current attribute.
+struct Screen {
+  std::vector<Cell> cells;
+  int x = 0, y = 0;
+  Byte attr = 0;
+  bool operator==(const Screen&) const = default;
+};
+
+Screen Snapshot() {
+  Screen s;
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) s.cells.push_back(Con().At(col, row));
+  s.x = Con().WhereX(), s.y = Con().WhereY(), s.attr = Con().Attr();
+  return s;
+}
+
+// A draw after an unchanged screen writes only what changed; the screens after each draw
+// of a run must be those of drawing everything every time (forced by touching the
+// console in between), through changing values, iteration numbers growing digits and shrinking, a
+// method change, a title that makes row 3 wrap and back, another title, and no degrees
+// of freedom.
+TEST_F(IterationDisplayTest, DrawingOnlyWhatChangedLeavesTheScreenOfAFullDraw) {
+  struct Step {
+    Integer iteration;
+    Extended a, c, chi;
+    bool bestChanges;
+    Integer method;
+    const char* title;
+    Integer ndf;
+  };
+  const std::string wide(78, 'W');
+  const Step steps[] = {
+      {9, 5.25L, 9.5L, 80, true, kMethodSimplex, "Gauss test", 17},
+      {10, 5.5L, 9.5L, 70, false, kMethodSimplex, "Gauss test", 17},
+      {11, 5.5L, 9.75L, 70, true, kMethodSimplex, "Gauss test", 17},
+      {32767, 1e-7L, -3, 1e12L, true, kMethodGradient, "Gauss test", 17},
+      {2, 1e-7L, -3, 1e12L, false, kMethodGradient, "Gauss test", 17},
+      {3, 7, 8, 9, true, kMethodGradient, wide.c_str(), 17},
+      {4, 7, 8, 10, false, kMethodGradient, wide.c_str(), 17},
+      {5, 7, 8, 11, true, kMethodGradient, "Gauss test", 0},
+      {6, 7.5L, 8, 11, false, kMethodGradient, "Gauss test", 0},
+      {7, 7.5L, 8, 11, false, kMethodSimplex, "Gauss test", 17},
+      {8, 7.5L, 8, 12, false, kMethodSimplex, "A*(1-EXP(-B*X))", 17},
+      {100, 7.5L, 8, 12, false, kMethodSimplex, "A*(1-EXP(-B*X))", 17},
+  };
+  for (bool touch : {false, true}) {
+    Con().ClrScr();
+    std::vector<Screen> screens;
+    for (const Step& st : steps) {
+      State().MethodCode = st.method;
+      State().CurrentTitle = st.title;
+      State().Ndf = st.ndf;
+      actual_ = Packed({st.a, st.c, st.chi});
+      if (st.bestChanges) best_ = actual_;
+      if (touch) Con().SetCursorShape(Con().CursorStart(), Con().CursorEnd());
+      Draw(st.iteration);
+      screens.push_back(Snapshot());
+    }
+    static std::vector<Screen> partial;
+    if (!touch) {
+      partial = screens;
+      continue;
+    }
+    for (std::size_t i = 0; i < screens.size(); ++i)
+      EXPECT_TRUE(partial[i] == screens[i]) << "after step " << i;
   }
 }
 

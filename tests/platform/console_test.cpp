@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace {
 
 std::string Row(const TextConsole& c, int row, int from, int count) {
@@ -86,6 +89,39 @@ TEST(TextConsole, ClearingUsesTheCurrentAttributeWithinTheWindow) {
   c.ClrScr();
   EXPECT_EQ(Row(c, 1, 1, 12), "####      ##");
   EXPECT_EQ(c.WhereX(), 1);
+}
+
+// Write stores runs of plain characters at once: whole texts must leave the grid, cursor
+// and version order as the same texts written one character at a time, with controls,
+// wraps at the window's edge and scrolling among them.
+TEST(TextConsole, WritingATextAtOnceEqualsWritingItCharacterByCharacter) {
+  struct Window {
+    int left, top, right, bottom;
+  };
+  const Window windows[] = {{1, 1, 80, 25}, {11, 3, 20, 5}, {5, 10, 5, 12}, {70, 24, 80, 25}};
+  std::mt19937 rng(7);
+  const char pieces[] = {'a', 'b', ' ', '\x07', '\x08', '\x0A', '\x0D', '\xDB', '\t'};
+  for (const Window& w : windows) {
+    for (int trial = 0; trial < 50; ++trial) {
+      std::string text;
+      for (int n = static_cast<int>(rng() % 300); n > 0; --n)
+        text += pieces[rng() % std::size(pieces)];
+      TextConsole whole, single;
+      for (TextConsole* c : {&whole, &single}) {
+        c->Window(w.left, w.top, w.right, w.bottom);
+        c->GotoXY(1 + static_cast<int>(trial % 3), 1);
+        c->SetAttr(static_cast<Byte>(trial));
+      }
+      whole.Write(text);
+      for (char ch : text) single.Write(std::string_view(&ch, 1));
+      for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+          ASSERT_EQ(whole.At(col, row), single.At(col, row)) << col << "," << row;
+      EXPECT_EQ(whole.CursorColumn(), single.CursorColumn());
+      EXPECT_EQ(whole.WhereY(), single.WhereY());
+      EXPECT_GT(whole.Version(), 0u);
+    }
+  }
 }
 
 }  // namespace
