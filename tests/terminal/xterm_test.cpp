@@ -191,7 +191,13 @@ TEST_P(XtermSixel, DrawFitPlotAppearsAtItsPlaceAndScale) {
     std::this_thread::sleep_for(milliseconds(100));
   }
   x.Keys("r Return");
-  std::this_thread::sleep_for(milliseconds(3000));
+  // The log notes the data once they are read; the signal tune follows.
+  for (int i = 0; i < 200 && ReadFile((folder / "Quorvix.log").string()).find("Data loaded") ==
+                                 std::string::npos;
+       ++i) {
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  std::this_thread::sleep_for(milliseconds(2500));
   x.Keys("h g f d");
   Frame frame;
   for (int i = 0; i < 60 && frame.bottom < 0; ++i) {
