@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "fit/fit_result.h"
@@ -14,7 +13,6 @@
 #include "state/data_set.h"
 #include "state/param_table.h"
 #include "ui/format.h"
-#include "ui/help.h"
 
 namespace {
 
@@ -208,22 +206,3 @@ TEST_F(RangeMenu, GraphChangeWithoutDataIsRefused) {
 
 }  // namespace
 
-namespace {
-
-TEST(PlotMenuHelp, EveryEntryOfBothMenusHasItsText) {
-  std::ifstream in(QUORVIX_SOURCE_DIR "/share/quorvix/Quorvix.HLP", std::ios::binary);
-  std::stringstream hlp;
-  hlp << in.rdbuf();
-  const std::pair<char, std::string> menus[] = {{'M', "DVLRSN"}, {'R', "GXYLR"}};
-  for (const auto& [section, letters] : menus) {
-    for (char letter : letters) {
-      TextReader reader = TextReader::FromText(hlp.str());
-      const auto text = FindHelpText(reader, section, letter);
-      ASSERT_TRUE(text) << section << letter;
-      EXPECT_LE(text->size(), 12u) << section << letter;
-      for (const auto& line : *text) EXPECT_LE(line.size(), 41u) << letter << ": " << line;
-    }
-  }
-}
-
-}  // namespace

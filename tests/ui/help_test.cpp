@@ -94,8 +94,10 @@ TEST(HelpFile, InstalledFileIsBuiltFromItsSources) {
   std::stringstream hlp;
   hlp << in.rdbuf();
   EXPECT_NE(hlp.str().find("!!H\r\n"), std::string::npos);
-  // Every main menu and OPTIONS letter has a text, each line within the 41-column window.
-  const std::pair<char, std::string> menus[] = {{'!', "HODQESLTGVPRFMCA"}, {'O', "EAJPOVQDXSL"}};
+  // Every letter of the main menu, OPTIONS and the two plot menus has a text, each line
+  // within the 41-column window.
+  const std::pair<char, std::string> menus[] = {
+      {'!', "HODQESLTGVPRFMCA"}, {'O', "EAJPOVQDXSL"}, {'M', "DVLRSN"}, {'R', "GXYLR"}};
   for (const auto& [section, letters] : menus) {
     for (char letter : letters) {
       TextReader reader = TextReader::FromText(hlp.str());
