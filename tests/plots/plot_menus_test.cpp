@@ -1,7 +1,6 @@
 // The MINIMIZED FUNCTION and SHOW DATA & RANGE dialogues driven by keys.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "fit/fit_result.h"
