@@ -17,7 +17,8 @@ namespace {
 
 const char* const kUsage =
     "usage: quorvix\n"
-    "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]\n";
+    "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]\n"
+    "                [--timeout SECONDS]\n";
 
 }  // namespace
 

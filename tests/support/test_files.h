@@ -20,8 +20,9 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvix-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error(
-        "mkdtemp", std::make_error_code(static_cast<std::errc>(errno)));
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::filesystem::filesystem_error("mkdtemp",
+                                              std::make_error_code(static_cast<std::errc>(errno)));
     dir_ = pattern;
   }
   ~ScratchFolder() {
