@@ -7,6 +7,7 @@
 
 #include "frontend/headless_frontend.h"
 #include "frontend/terminal_frontend.h"
+#include "platform/ending_signals.h"
 #include "platform/fault.h"
 #include "platform/graph.h"
 #include "platform/printer_port.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvix: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  InstallEndingSignalHandlers();
   static GraphicsCanvas canvas;
   Sys().graph = &canvas;
   InstallPrinterPort();

@@ -56,6 +56,10 @@ class Tmux {
     return false;
   }
   fs::path Folder() const { return folder_; }
+  // A tmux format of the pane, such as #{alternate_on}.
+  std::string Pane(const std::string& format) {
+    return Shell(Tmux_() + " display-message -p -t q '" + format + "'");
+  }
 
  private:
   std::string Tmux_() const { return "tmux -L " + socket_ + " -f /dev/null"; }
@@ -68,6 +72,39 @@ std::string ProgramScript(const fs::path& folder) {
          "'\nexport QUORVIX_DATA='" QUORVIX_SOURCE_DIR "/share/quorvix' HOME='" + folder.string() +
          "'\nstty -g > stty-before\n'" QUORVIX_BINARY
          "'\necho \"EXIT=$?\"\nstty -g > stty-after\nsleep 60\n";
+}
+
+// The program started so that its process id is in the file "pid".
+std::string ProgramWithPidScript(const fs::path& folder) {
+  return "cd '" + folder.string() +
+         "'\nexport QUORVIX_DATA='" QUORVIX_SOURCE_DIR "/share/quorvix' HOME='" + folder.string() +
+         "'\nstty -g > stty-before\nsh -c 'echo $$ > pid; exec \"$0\"' '" QUORVIX_BINARY
+         "'\necho \"EXIT=$?\"\nstty -g > stty-after\nsleep 60\n";
+}
+
+void WaitForFile(const fs::path& path) {
+  for (int i = 0; i < 100 && !fs::exists(path); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// Signals that end the program give the terminal back first: its modes as before, the
+// normal screen, the cursor shown.
+TEST(RealTerminal, EndingSignalsRestoreTheTerminal) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  for (const std::string sig : {"USR1", "USR2", "ALRM", "TERM"}) {
+    Tmux session(ProgramWithPidScript);
+    ASSERT_TRUE(session.WaitFor("▘") || session.WaitFor("▝") || session.WaitFor("▀"))
+        << session.Screen();
+    EXPECT_EQ(session.Pane("#{alternate_on}"), "1\n");
+    Shell("kill -" + sig + " $(cat '" + (session.Folder() / "pid").string() + "')");
+    ASSERT_TRUE(session.WaitFor("EXIT=")) << sig << session.Screen();
+    WaitForFile(session.Folder() / "stty-after");
+    EXPECT_EQ(ReadFile((session.Folder() / "stty-before").string()),
+              ReadFile((session.Folder() / "stty-after").string()))
+        << sig;
+    EXPECT_EQ(session.Pane("#{alternate_on} #{cursor_flag}"), "0 1\n") << sig;
+  }
 }
 
 TEST(RealTerminal, MainMenuAnswersKeysAndQuitRestoresTheTerminal) {
@@ -109,9 +146,7 @@ TEST(RealTerminal, MainMenuAnswersKeysAndQuitRestoresTheTerminal) {
   ASSERT_TRUE(session.WaitFor("Are you sure")) << session.Screen();
   session.Keys("y");
   ASSERT_TRUE(session.WaitFor("EXIT=0")) << session.Screen();
-  for (int i = 0; i < 100 && !fs::exists(session.Folder() / "stty-after"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  WaitForFile(session.Folder() / "stty-after");
   EXPECT_EQ(ReadFile((session.Folder() / "stty-before").string()),
             ReadFile((session.Folder() / "stty-after").string()));
   EXPECT_TRUE(fs::exists(session.Folder() / "Quorvix.log"));
