@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/services.h"
@@ -72,9 +73,13 @@ char CharAt(const std::string& line, std::size_t column) {
 
 std::string From30(const std::string& line) { return line.size() >= 30 ? line.substr(29) : ""; }
 
+// A limit holds any value the GO FIT entry can store, so every saved limit comes back; a
+// number outside that range (edited by hand) reads as 0, like letters.
 Integer LimitValue(const std::string& line) {
   const long long value = IntegerOrZero(From30(line));
-  return static_cast<Integer>(value < 0 ? 0 : value);
+  return value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max()
+             ? 0
+             : static_cast<Integer>(value);
 }
 
 void DrawOptionsScreen() {
@@ -96,7 +101,8 @@ void DrawOptionsScreen() {
 void ReadOptionsFile(const std::string& name) {
   TextReader file(name);
   std::vector<std::string> lines;
-  while (!file.Eof() && lines.size() < 16) lines.push_back(file.ReadLine().substr(0, 80));
+  // Whole lines: a data file name may run past column 80.
+  while (!file.Eof() && lines.size() < 16) lines.push_back(file.ReadLine());
   ApplyOptionsFileLines(lines, State().Options);
 }
 
