@@ -100,10 +100,7 @@ void DrawOptionsScreen() {
 
 void ReadOptionsFile(const std::string& name) {
   TextReader file(name);
-  std::vector<std::string> lines;
-  // Whole lines: a data file name may run past column 80.
-  while (!file.Eof() && lines.size() < 16) lines.push_back(file.ReadLine());
-  ApplyOptionsFileLines(lines, State().Options);
+  ReadOptionsText(file, State().Options);
 }
 
 void EditTextOption(std::string& field, const char* prompt, int entry) {
@@ -194,6 +191,13 @@ void ApplyOptionsFileLines(const std::vector<std::string>& lines, OptionSet& o) 
   for (std::size_t i = 0; i < limits.size(); ++i) {
     if (auto l = line(11 + i)) *limits[i] = LimitValue(*l);
   }
+}
+
+void ReadOptionsText(TextReader& file, OptionSet& options) {
+  std::vector<std::string> lines;
+  // Whole lines: a data file name may run past column 80.
+  while (!file.Eof() && lines.size() < 16) lines.push_back(file.ReadLine());
+  ApplyOptionsFileLines(lines, options);
 }
 
 void RunOptionsMenu() {

@@ -13,6 +13,8 @@
 std::vector<std::string> OptionsFileLines(const OptionSet& options);
 // Reads options from the lines of an options file (missing lines change nothing).
 void ApplyOptionsFileLines(const std::vector<std::string>& lines, OptionSet& options);
+// Reads options from the first 16 lines of an options file.
+void ReadOptionsText(TextReader& file, OptionSet& options);
 
 void RunOptionsMenu();
 void SaveOptions();
