@@ -16,7 +16,7 @@ namespace {
 using Steady = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kStep{5};          // how often a waiting send looks again
+constexpr milliseconds kStep{1};          // how often a waiting send looks again
 constexpr milliseconds kCloseGrace{500};  // how long closing waits for the command to end
 constexpr milliseconds kTermGrace{100};   // and then for it to end when asked to
 
