@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "frontend/script_player.h"
+#include "platform/ending_signals.h"
 #include "platform/key_script.h"
 #include "platform/random.h"
 #include "platform/screen_dump.h"
@@ -106,6 +107,7 @@ void StartWatch(double seconds, HeadlessSession& session) {
     WriteScreenDump(DumpBasePath(session.dumpDir, ++session.dumps), Sys().console, Sys().graph,
                     error);
     std::fflush(nullptr);
+    RemoveUnfinishedFiles();
     _exit(kTimedOutStatus);
   }).detach();
 }

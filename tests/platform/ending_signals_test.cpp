@@ -11,6 +11,7 @@
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/services.h"
 #include "support/test_files.h"
 
 namespace {
@@ -63,6 +64,23 @@ TEST(EndingSignals, LeaveFinishedAndForgottenFilesAlone) {
       ::testing::KilledBySignal(SIGUSR1), "");
   EXPECT_EQ(ReadFile(kept), "kept");
   EXPECT_EQ(ReadFile(committed), "done");
+}
+
+// Ending the program at once runs no destructor; the new file goes all the same.
+TEST(EndingSignals, EndingTheProgramAtOnceRemovesTheUnfinishedFilesToo) {
+  const ScratchFolder folder;
+  const std::string path = folder.Path("Quorvix.fun");
+  WriteText(path, "old");
+  EXPECT_EXIT(
+      {
+        TextWriter file(path, TextWriter::Mode::kReplaceAtomically);
+        file.Write("new, unfinished");
+        file.Flush();
+        Terminate(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_FALSE(std::filesystem::exists(path + ".new~"));
+  EXPECT_EQ(ReadFile(path), "old");
 }
 
 // Under a file size limit the program goes on: the write fails with fault 101 and the

@@ -1,6 +1,8 @@
 // GCC 12 reports the reader's std::string as maybe uninitialized where it is not (a known
 // false positive of its inlined string code).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "support/formula_text_reader.h"
 
