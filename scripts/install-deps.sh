@@ -2,8 +2,8 @@
 # Installs what Quorvix needs to build, run and test, from Debian's archive.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
-  libbenchmark-dev clang-format hershey-fonts-data console-setup-linux tmux gzip libsdl2-dev
-  libcairo2-dev xterm xvfb xfonts-base x11-apps netpbm xdotool poppler-utils)
+  libbenchmark-dev clang clang-format hershey-fonts-data console-setup-linux tmux gzip
+  libsdl2-dev libcairo2-dev xterm xvfb xfonts-base x11-apps netpbm xdotool poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -12,6 +12,7 @@
 #include "frontend/headless_frontend.h"
 #include "frontend/terminal_frontend.h"
 #include "frontend/window_frontend.h"
+#include "platform/ending_signals.h"
 #include "platform/fault.h"
 #include "platform/graph.h"
 #include "platform/printer_port.h"
@@ -26,7 +27,8 @@ namespace {
 const char* const kUsage =
     "usage: quorvix [--window] [DATAFILE]\n"
     "       quorvix --headless --keys FILE --dump DIR [--clock \"YYYY-MM-DD HH:MM\"] [--seed N]"
-    " [DATAFILE]\n"
+    " [--timeout SECONDS]\n"
+    "                [DATAFILE]\n"
     "       quorvix --render-printout FILE.prn OUT.pdf|OUT.png\n"
     "       quorvix fit DATA [options]   (quorvix fit --help for the options)\n"
     "       quorvix --help | --version\n"
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvix: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
+  InstallEndingSignalHandlers();
   static GraphicsCanvas canvas;
   Sys().graph = &canvas;
   InstallPrinterPort();

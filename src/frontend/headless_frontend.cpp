@@ -1,12 +1,20 @@
 #include "frontend/headless_frontend.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "frontend/script_player.h"
+#include "platform/ending_signals.h"
 #include "platform/key_script.h"
 #include "platform/random.h"
 #include "platform/screen_dump.h"
@@ -18,6 +26,9 @@ namespace {
 // Exit status of a run whose dump cannot be written, as for errors found at start.
 constexpr int kDumpFailedStatus = 2;
 constexpr int kKeysExhaustedStatus = 3;
+constexpr int kTimedOutStatus = 124;
+// How long after the deadline the watch waits for the program to reach a key poll.
+constexpr std::chrono::seconds kTimeoutGrace{2};
 
 class SilentSpeaker : public Speaker {
  public:
@@ -30,11 +41,14 @@ class NoCommandShell : public CommandShell {
   void Run() override {}
 };
 
+class TimedKeyboard;
+
 struct HeadlessSession {
   std::string dumpDir;
   int dumps = 0;
   std::unique_ptr<ScriptKeyboard> keyboard;
   std::unique_ptr<ScriptClock> clock;
+  std::unique_ptr<TimedKeyboard> timedKeyboard;
   SilentSpeaker speaker;
   NoCommandShell shell;
 
@@ -50,6 +64,53 @@ struct HeadlessSession {
     Terminate(kKeysExhaustedStatus);
   }
 };
+
+// Set by the watch at the deadline; the keyboard below ends the run at its next call.
+std::atomic<bool> gTimedOut{false};
+
+void EndTimedOutRun(HeadlessSession& s) {
+  std::fprintf(stderr, "quorvix: time-out, the run ended\n");
+  s.Dump();
+  Terminate(kTimedOutStatus);
+}
+
+// The script keyboard, ending the run at the first key poll or wait after the deadline.
+class TimedKeyboard : public Keyboard {
+ public:
+  TimedKeyboard(ScriptKeyboard& keys, HeadlessSession& session) : keys_(keys), session_(session) {}
+  bool KeyPressed() override { return Check().KeyPressed(); }
+  Byte PeekChar() override { return Check().PeekChar(); }
+  Byte ReadChar() override { return Check().ReadChar(); }
+  void WaitForKey() override { Check().WaitForKey(); }
+
+ private:
+  ScriptKeyboard& Check() {
+    if (gTimedOut.load()) EndTimedOutRun(session_);
+    return keys_;
+  }
+  ScriptKeyboard& keys_;
+  HeadlessSession& session_;
+};
+
+// Sleeps until the deadline and raises the flag; if the program then polls no key for the
+// grace time (a loop that never asks), writes the dump itself and ends the process at once.
+void StartWatch(double seconds, HeadlessSession& session) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
+  std::thread([deadline, &session] {
+    std::this_thread::sleep_until(deadline);
+    gTimedOut.store(true);
+    std::this_thread::sleep_for(kTimeoutGrace);
+    std::fprintf(stderr, "quorvix: time-out, the run ended\n");
+    std::string error;
+    WriteScreenDump(DumpBasePath(session.dumpDir, ++session.dumps), Sys().console, Sys().graph,
+                    error);
+    std::fflush(nullptr);
+    RemoveUnfinishedFiles();
+    _exit(kTimedOutStatus);
+  }).detach();
+}
 
 std::unique_ptr<HeadlessSession>& Session() {
   static std::unique_ptr<HeadlessSession> session;
@@ -74,6 +135,14 @@ bool ParseSeed(const std::string& text, std::uint64_t& seed) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// A positive, finite number of seconds.
+bool ParseTimeout(const std::string& text, double& seconds) {
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(seconds) &&
+         seconds > 0 && text.find_first_not_of("0123456789.") == std::string::npos;
 }
 
 bool StartClock(const std::string& text, DateTime& start, std::string& error) {
@@ -103,7 +172,8 @@ bool ParseHeadlessArguments(const std::vector<std::string>& args, HeadlessOption
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--headless") continue;
-    if (option != "--keys" && option != "--dump" && option != "--clock" && option != "--seed") {
+    if (option != "--keys" && option != "--dump" && option != "--clock" && option != "--seed" &&
+        option != "--timeout") {
       error = "unknown option " + option;
       return false;
     }
@@ -120,6 +190,11 @@ bool ParseHeadlessArguments(const std::vector<std::string>& args, HeadlessOption
       hasDump = true;
     } else if (option == "--clock") {
       parsed.clock = value;
+    } else if (option == "--timeout") {
+      if (!ParseTimeout(value, parsed.timeoutSeconds)) {
+        error = "bad --timeout " + value + ": expected a number of seconds above 0";
+        return false;
+      }
     } else if (!ParseSeed(value, parsed.seed)) {
       error = "bad --seed " + value + ": expected a whole number";
       return false;
@@ -156,13 +231,15 @@ bool StartHeadless(const HeadlessOptions& options, std::string& error) {
   s->keyboard = std::make_unique<ScriptKeyboard>(
       std::move(items), [s] { s->Dump(); }, [s] { s->KeysExhausted(); });
   s->clock = std::make_unique<ScriptClock>(start, *s->keyboard);
+  s->timedKeyboard = std::make_unique<TimedKeyboard>(*s->keyboard, *s);
   Services& sys = Sys();
-  sys.keyboard = s->keyboard.get();
+  sys.keyboard = s->timedKeyboard.get();
   sys.clock = s->clock.get();
   sys.speaker = &s->speaker;
   sys.shell = &s->shell;
   Session() = std::move(session);  // a previous session is released only after the switch
   if (options.hasSeed) Randomize(options.seed);
+  if (options.timeoutSeconds > 0) StartWatch(options.timeoutSeconds, *s);
   return true;
 }
 

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "frontend/audio_speaker.h"
 #include "frontend/key_parser.h"
@@ -24,6 +26,7 @@
 #include "frontend/terminal_replies.h"
 #include "frontend/terminal_screen.h"
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
 #include "platform/services.h"
 #include "platform/shell_runner.h"
 
@@ -82,15 +85,19 @@ void Install(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
   sigaction(sig, &action, old);
 }
 
+// Any other signal that ends the program: the terminal back, no unfinished file left, and
+// the end the signal itself would bring.
 void OnFatal(int sig) {
   EmergencyRestore();
   gSignals.active = 0;
+  RemoveUnfinishedFiles();
   std::signal(sig, SIG_DFL);
   raise(sig);
 }
 
 void OnEnding(int sig) {
   EmergencyRestore();
+  RemoveUnfinishedFiles();
   _exit(128 + sig);
 }
 
@@ -153,23 +160,40 @@ struct HandledSignal {
   int sig;
   void (*handler)(int);
 };
+// Signals with a handling of their own; every other ending signal gets OnFatal.
 constexpr HandledSignal kHandled[] = {
-    {SIGSEGV, OnFatal},    {SIGABRT, OnFatal},   {SIGFPE, OnFatal},   {SIGBUS, OnFatal},
-    {SIGILL, OnFatal},     {SIGQUIT, OnFatal},   {SIGTERM, OnEnding}, {SIGHUP, OnEnding},
-    {SIGINT, OnInterrupt}, {SIGWINCH, OnResize}, {SIGTSTP, OnStop},   {SIGCONT, OnContinue},
+    {SIGTERM, OnEnding},  {SIGHUP, OnEnding}, {SIGINT, OnInterrupt},
+    {SIGWINCH, OnResize}, {SIGTSTP, OnStop},  {SIGCONT, OnContinue},
 };
-struct sigaction gOldActions[std::size(kHandled)];
+
+void (*HandlerOf(int sig))(int) {
+  for (const HandledSignal& h : kHandled) {
+    if (h.sig == sig) return h.handler;
+  }
+  return OnFatal;
+}
+
+std::vector<int> AllHandledSignals() {
+  std::vector<int> all = EndingSignals();
+  for (const HandledSignal& h : kHandled) {
+    if (std::find(all.begin(), all.end(), h.sig) == all.end()) all.push_back(h.sig);
+  }
+  return all;
+}
+
+std::vector<std::pair<int, struct sigaction>> gOldActions;
 
 void InstallSignalHandlers() {
-  for (std::size_t i = 0; i < std::size(kHandled); ++i) {
-    Install(kHandled[i].sig, kHandled[i].handler, &gOldActions[i]);
+  gOldActions.clear();
+  for (int sig : AllHandledSignals()) {
+    struct sigaction old {};
+    Install(sig, HandlerOf(sig), &old);
+    gOldActions.emplace_back(sig, old);
   }
 }
 
 void RestoreSignalHandlers() {
-  for (std::size_t i = 0; i < std::size(kHandled); ++i) {
-    sigaction(kHandled[i].sig, &gOldActions[i], nullptr);
-  }
+  for (const auto& [sig, old] : gOldActions) sigaction(sig, &old, nullptr);
 }
 
 // A terminfo string without its padding marks ($<5>).

@@ -95,7 +95,7 @@ void DrawEditorScreen() {
 bool LogAvailable() { return State().LogOpen && State().LogFile; }
 
 void LogParamTable() {
-  WriteParamTable(*State().LogFile);
+  WriteToLog(WriteParamTable);
   LogLine();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ending_signals.h"
 #include "platform/fault.h"
 
 #ifndef QUORVIX_SHARE_DIR
@@ -179,14 +180,24 @@ TextWriter::TextWriter(const std::string& dosPath, Mode mode) {
   finalPath_ = WritablePath(dosPath);
   atomic_ = mode == Mode::kReplaceAtomically;
   writePath_ = atomic_ ? finalPath_ + ".new~" : finalPath_;
+  if (atomic_) NoteUnfinishedFile(writePath_);  // a signal that ends the program removes it
   file_ = std::fopen(writePath_.c_str(), mode == Mode::kAppend ? "ab" : "wb");
-  if (!file_) RaiseFault(fault::kPathNotFound);
+  if (!file_) {
+    Discard();
+    RaiseFault(fault::kPathNotFound);
+  }
 }
 
 TextWriter::~TextWriter() {
   if (!file_) return;
   std::fclose(file_);
-  if (atomic_) ::unlink(writePath_.c_str());  // not committed: the old file stays
+  Discard();  // not committed: the old file stays
+}
+
+void TextWriter::Discard() {
+  if (!atomic_) return;
+  ::unlink(writePath_.c_str());
+  ForgetUnfinishedFile(writePath_);
 }
 
 void TextWriter::Write(const std::string& text) {
@@ -207,11 +218,13 @@ void TextWriter::Commit() {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!ok || !closed) {
-    if (atomic_) ::unlink(writePath_.c_str());
+    Discard();
     RaiseFault(fault::kWriteError);
   }
-  if (atomic_ && std::rename(writePath_.c_str(), finalPath_.c_str()) != 0) {
-    ::unlink(writePath_.c_str());
+  if (!atomic_) return;
+  if (std::rename(writePath_.c_str(), finalPath_.c_str()) != 0) {
+    Discard();
     RaiseFault(fault::kWriteError);
   }
+  ForgetUnfinishedFile(writePath_);
 }

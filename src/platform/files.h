@@ -59,8 +59,9 @@ class TextReader {
 
 // A text file written with CR LF line ends. With atomic replacement the text goes to a
 // new file that takes the old one's place only when Commit succeeds, so a failed write
-// never destroys what was there. Faults: 3 when the file cannot be created, 101 when a
-// write fails.
+// never destroys what was there; until then the new file is an unfinished file of the
+// program (ending_signals.h). Faults: 3 when the file cannot be created, 101 when a write
+// fails.
 class TextWriter {
  public:
   enum class Mode { kCreate, kAppend, kReplaceAtomically };
@@ -78,6 +79,8 @@ class TextWriter {
   bool IsOpen() const { return file_ != nullptr; }
 
  private:
+  void Discard();  // removes the new file of an atomic replacement
+
   std::FILE* file_ = nullptr;
   std::string finalPath_;
   std::string writePath_;

@@ -1,6 +1,7 @@
 #include "platform/printer_port.h"
 
-#include <signal.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -9,26 +10,6 @@ namespace {
 
 constexpr char kDefaultTarget[] = "Quorvix.prn";
 
-bool WriteAll(std::FILE* file, const std::string& bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-}
-
-// A command that ended (or never started) closes its end of the pipe; writing then must
-// fail with an error instead of ending the program by SIGPIPE.
-class IgnoreBrokenPipe {
- public:
-  IgnoreBrokenPipe() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &saved_);
-  }
-  ~IgnoreBrokenPipe() { sigaction(SIGPIPE, &saved_, nullptr); }
-
- private:
-  struct sigaction saved_ {};
-};
-
 }  // namespace
 
 std::string PrinterTarget() {
@@ -36,9 +17,10 @@ std::string PrinterTarget() {
   return target && *target ? target : kDefaultTarget;
 }
 
-SystemPrinterPort::SystemPrinterPort(std::string target) : target_(std::move(target)) {}
+SystemPrinterPort::SystemPrinterPort(std::string target, std::chrono::milliseconds patience)
+    : target_(std::move(target)), patience_(patience) {}
 
-SystemPrinterPort::~SystemPrinterPort() { ClosePipe(); }
+SystemPrinterPort::~SystemPrinterPort() = default;
 
 bool SystemPrinterPort::Send(const std::string& bytes) {
   if (!target_.empty() && target_[0] == '|') return SendToPipe(bytes);
@@ -46,28 +28,18 @@ bool SystemPrinterPort::Send(const std::string& bytes) {
 }
 
 bool SystemPrinterPort::SendToPipe(const std::string& bytes) {
-  const std::string command = target_.substr(1);
-  if (command.find_first_not_of(" \t") == std::string::npos) return false;
-  IgnoreBrokenPipe guard;
-  if (!pipe_) pipe_ = popen(command.c_str(), "w");
-  if (!pipe_) return false;
-  if (WriteAll(pipe_, bytes)) return true;
-  ClosePipe();  // the next send starts the command again
-  return false;
+  if (!pipe_) pipe_ = std::make_unique<PrinterPipe>(target_.substr(1), patience_);
+  return pipe_->Send(bytes);
 }
 
+// Opened without blocking, so a device or named pipe that does not answer is not ready
+// instead of holding the program.
 bool SystemPrinterPort::AppendToFile(const std::string& bytes) {
-  std::FILE* file = std::fopen(target_.c_str(), "ab");
-  if (!file) return false;
-  const bool written = WriteAll(file, bytes);
-  return std::fclose(file) == 0 && written;
-}
-
-void SystemPrinterPort::ClosePipe() {
-  if (!pipe_) return;
-  IgnoreBrokenPipe guard;
-  pclose(pipe_);
-  pipe_ = nullptr;
+  const int fd =
+      open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = WritePatiently(fd, bytes, patience_);
+  return close(fd) == 0 && written;
 }
 
 void InstallPrinterPort() {

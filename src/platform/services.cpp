@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/ending_signals.h"
 #include "platform/fault.h"
 
 namespace {
@@ -65,6 +66,7 @@ void PrinterSend(const std::string& bytes) {
 }
 
 void Terminate(int exitCode, const std::string& stdoutText) {
+  RemoveUnfinishedFiles();  // exit runs no destructor of a writer still open
   if (Sys().restoreScreen) Sys().restoreScreen();
   std::fwrite(stdoutText.data(), 1, stdoutText.size(), stdout);
   std::fflush(stdout);

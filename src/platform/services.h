@@ -90,6 +90,7 @@ void PrinterSend(const std::string& bytes);
 // Raises fault 255 when the break key was pressed since the last check.
 void CheckBreak();
 
-// Ends the program at once: the frontend restores the terminal, the text goes to
-// standard output (no line end added) and the process exits with the code.
+// Ends the program at once: the program's unfinished files are removed, the frontend
+// restores the terminal, the text goes to standard output (no line end added) and the
+// process exits with the code.
 [[noreturn]] void Terminate(int exitCode, const std::string& stdoutText = {});

@@ -13,18 +13,17 @@ constexpr int kExecFailed = 127;
 
 bool Given(const char* value) { return value && *value; }
 
-// The child gets the default actions back for the signals this program handles or ignores.
+}  // namespace
+
 void ResetSignalsForChild() {
   for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGTERM, SIGHUP, SIGWINCH, SIGCONT,
-                  SIGPIPE, SIGCHLD}) {
+                  SIGPIPE, SIGCHLD, SIGXFSZ}) {
     std::signal(sig, SIG_DFL);
   }
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
-
-}  // namespace
 
 std::string ShellProgram(const char* comspec, const char* shell) {
   if (Given(comspec)) return comspec;

@@ -11,3 +11,7 @@ std::string ShellProgram(const char* comspec, const char* shell);
 
 // Runs ShellProgram of the environment and waits until it ends.
 void RunCommandShell();
+
+// In a child process before it starts another program: the default action back for every
+// signal this program handles or ignores, and none blocked.
+void ResetSignalsForChild();

@@ -40,8 +40,11 @@ std::string CorrelationKeyHelp() {
 }
 
 void LogReport(void (*write)(ReportSink&)) {
-  TextFileSink log(*State().LogFile);
-  write(log);
+  WriteToLog([write](TextWriter& file) {
+    TextFileSink log(file);
+    write(log);
+    file.Flush();
+  });
 }
 
 void PrintReport(void (*write)(ReportSink&)) {

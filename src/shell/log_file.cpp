@@ -8,7 +8,15 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 
-namespace {}  // namespace
+namespace {
+
+// Said once, when a write to the log fails: the run goes on without the log.
+void TellLogFailed() {
+  ShowAlert(" Cannot write the log file !!!  Logging stopped. ");
+  AlertPause();
+}
+
+}  // namespace
 
 bool ConfirmOverwrite(const std::string& name) {
   if (!SaveReplacesFile(name)) return true;
@@ -38,6 +46,7 @@ void ChooseLogFile() {
     }
     s.LogFile = std::make_unique<TextWriter>(s.LogFileName, TextWriter::Mode::kCreate);
     s.LogOpen = true;
+    s.LogFailed = TellLogFailed;
     return;
   }
 }

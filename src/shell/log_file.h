@@ -5,7 +5,8 @@
 #include <string>
 
 // Asks for the log file's name; leaves LogOpen true with an empty log file created, or
-// LogOpen and automatic logging false after Esc.
+// LogOpen and automatic logging false after Esc. A later write to the log that fails
+// shows " Cannot write the log file !!!  Logging stopped. " and ends logging.
 void ChooseLogFile();
 
 // Asks " File already exist !   Overwrite ?  (y/n) " when the file exists: true when

@@ -131,9 +131,6 @@ void RunMainMenu() {
     if (key != KeyEnter && key != KeyF1) ShowStatus(kKeyHelp);
     ShowSelection(col, row);
   }
-  if (s.LogOpen && s.LogFile) {
-    s.LogFile->Commit();
-    s.LogFile.reset();
-  }
+  CloseLog();
   if (Sys().graph && Sys().graph->Active()) Sys().graph->RestoreCrtMode();
 }

@@ -1,7 +1,9 @@
 #include "shell/options.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/services.h"
@@ -72,12 +74,13 @@ char CharAt(const std::string& line, std::size_t column) {
 
 std::string From30(const std::string& line) { return line.size() >= 30 ? line.substr(29) : ""; }
 
-constexpr long long kMaxLimit = 32767;
-
+// A limit holds any value the GO FIT entry can store, so every saved limit comes back; a
+// number beyond that 16-bit range (edited by hand) reads as the nearest end of it, never
+// wrapped.
 Integer LimitValue(const std::string& line) {
   const long long value = IntegerOrZero(From30(line));
-  if (value < 0) return 0;
-  return static_cast<Integer>(value > kMaxLimit ? kMaxLimit : value);  // a 16-bit limit
+  return static_cast<Integer>(std::clamp<long long>(value, std::numeric_limits<Integer>::min(),
+                                                    std::numeric_limits<Integer>::max()));
 }
 
 void DrawOptionsScreen() {
@@ -98,9 +101,7 @@ void DrawOptionsScreen() {
 
 void ReadOptionsFile(const std::string& name) {
   TextReader file(name);
-  std::vector<std::string> lines;
-  while (!file.Eof() && lines.size() < 16) lines.push_back(file.ReadLine().substr(0, 80));
-  ApplyOptionsFileLines(lines, State().Options);
+  ReadOptionsText(file, State().Options);
 }
 
 void EditTextOption(std::string& field, const char* prompt, int entry) {
@@ -191,6 +192,13 @@ void ApplyOptionsFileLines(const std::vector<std::string>& lines, OptionSet& o) 
   for (std::size_t i = 0; i < limits.size(); ++i) {
     if (auto l = line(11 + i)) *limits[i] = LimitValue(*l);
   }
+}
+
+void ReadOptionsText(TextReader& file, OptionSet& options) {
+  std::vector<std::string> lines;
+  // Whole lines: a data file name may run past column 80.
+  while (!file.Eof() && lines.size() < 16) lines.push_back(file.ReadLine());
+  ApplyOptionsFileLines(lines, options);
 }
 
 void RunOptionsMenu() {

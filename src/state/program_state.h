@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,7 @@ struct ProgramState {
   bool FitDone = false;
   bool LogOpen = false;
   std::unique_ptr<TextWriter> LogFile;
+  std::function<void()> LogFailed;  // tells the user that logging stopped
   OptionSet Options;
   Byte SavedCursorStart = 6, SavedCursorEnd = 7;
 
@@ -109,5 +111,13 @@ struct ProgramState {
 
 ProgramState& State();
 
-// Writes one line to the log when it is open.
+// Runs a write to the log when it is open. A write that fails stops logging for the rest
+// of the run (LogOpen false, the file closed) and calls LogFailed; the fault goes no
+// further, so the user's work and screens never depend on the log.
+void WriteToLog(const std::function<void(TextWriter&)>& write);
+
+// Writes one line to the log when it is open, and hands it to the system.
 void LogLine(const std::string& text = {});
+
+// Closes the log at the end of the run, everything written handed to the system.
+void CloseLog();

@@ -71,11 +71,8 @@ struct RecordingClock : FakeClock {
 class ReadDataMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = ::testing::TempDir() + "/quorvix_read_data";
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     old_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    std::filesystem::current_path(folder_.Dir());
     ::setenv("QUORVIX_DATA", QUORVIX_SOURCE_DIR "/share/quorvix", 1);
     Sys().clock = &clock_;
     Data() = DataSet();
@@ -105,7 +102,7 @@ class ReadDataMenuTest : public ::testing::Test {
   TestPlatform p_;
   RecordingClock clock_;
   bool ranOut_ = false;
-  std::string folder_;
+  ScratchFolder folder_;
   std::filesystem::path old_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,4 +170,52 @@ TEST_F(Headless, RunningOutOfKeysDumpsTheScreenAndExitsWithStatus3) {
   Con().Write("last screen");
   EXPECT_EXIT(ReadChar(), ::testing::ExitedWithCode(3), "");
   EXPECT_EQ(ReadFile(Dump("screen-001.txt")).substr(0, 11), "last screen");
+}
+
+TEST(ParseHeadlessArguments, ReadsATimeOutInSeconds) {
+  HeadlessOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHeadlessArguments({"--keys", "k", "--dump", "d", "--timeout", "2.5"}, o, error))
+      << error;
+  EXPECT_EQ(o.timeoutSeconds, 2.5);
+  ASSERT_TRUE(ParseHeadlessArguments({"--keys", "k", "--dump", "d"}, o, error));
+  EXPECT_EQ(o.timeoutSeconds, 0);
+  for (const std::string bad : {"0", "-1", "", "1e9999", "ten", "5s", "nan", "inf", " 3"}) {
+    EXPECT_FALSE(ParseHeadlessArguments({"--keys", "k", "--dump", "d", "--timeout", bad}, o, error))
+        << bad;
+    EXPECT_EQ(error, "bad --timeout " + bad + ": expected a number of seconds above 0");
+  }
+}
+
+// A run whose keys ran out while the program computes (polling keys and finding none) ends
+// at the time-out with a dump of the screen it shows.
+TEST_F(Headless, ATimeOutEndsARunThatPollsKeysWithStatus124) {
+  HeadlessOptions o = Options("a");
+  o.timeoutSeconds = 0.1;
+  EXPECT_EXIT(
+      {
+        std::string error;
+        if (!StartHeadless(o, error)) std::exit(1);
+        ReadChar();
+        Con().Write("computing");
+        for (;;) KeyPressed();
+      },
+      ::testing::ExitedWithCode(124), "time-out");
+  EXPECT_EQ(ReadFile(Dump("screen-001.txt")).substr(0, 9), "computing");
+}
+
+// A loop that never polls a key is ended by the watch itself after its grace time.
+TEST_F(Headless, ATimeOutEndsARunThatNeverPollsKeys) {
+  HeadlessOptions o = Options("a");
+  o.timeoutSeconds = 0.1;
+  EXPECT_EXIT(
+      {
+        std::string error;
+        if (!StartHeadless(o, error)) std::exit(1);
+        Con().Write("stuck");
+        std::atomic<long> spins{0};
+        for (;;) spins.fetch_add(1, std::memory_order_relaxed);
+      },
+      ::testing::ExitedWithCode(124), "time-out");
+  EXPECT_EQ(ReadFile(Dump("screen-001.txt")).substr(0, 5), "stuck");
 }

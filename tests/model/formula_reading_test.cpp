@@ -22,25 +22,6 @@ namespace {
 
 using Reading = FormulaReading;
 
-Reading Evaluated(const std::string& text, const ExpressionVariables& vars) {
-  std::string changed = text;
-  Reading r;
-  try {
-    const ExpressionResult e = EvaluateExpression(changed, vars);
-    r.value = e.Value;
-    r.errorPos = e.ErrorPos;
-  } catch (const RunTimeFault& f) {
-    r.fault = f.code();
-  }
-  return r;
-}
-
-bool Same(const Reading& a, const Reading& b) {
-  if (a.fault != b.fault) return false;
-  if (a.fault != 0) return true;
-  return a.errorPos == b.errorPos && std::memcmp(&a.value, &b.value, 10) == 0;
-}
-
 TEST(FormulaReading, TheParsedFormAgreesWithReadingTheText) {
   constexpr int kFormulas = 20000;
   FormulaMaker maker(20261222);
@@ -52,8 +33,8 @@ TEST(FormulaReading, TheParsedFormAgreesWithReadingTheText) {
     // The same parameters twice, with another X: what the fit does point by point.
     for (int run = 0; run < 2; ++run, v.X = maker.Value()) {
       const Reading expected = ReadFormulaText(text, v);
-      const Reading got = Evaluated(text, v);
-      if (Same(expected, got)) continue;
+      const Reading got = EvaluatedReading(text, v);
+      if (SameReading(expected, got)) continue;
       ++disagreements;
       ADD_FAILURE() << "[" << text << "] run " << run << ": read "
                     << static_cast<double>(expected.value) << " at " << expected.errorPos

@@ -14,27 +14,14 @@
 #include "model/function_catalogue.h"
 #include "state/param_table.h"
 #include "state/program_state.h"
+#include "support/test_files.h"
 
 namespace param_test {
 
 // The chi-square slot's name as choosing a function sets it ("chi" and superscript 2).
 inline const std::string kChiName = "chi \xFD";
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quorvix-params-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
- private:
-  std::filesystem::path dir_;
-  static inline int count_ = 0;
-};
+using ::ScratchFolder;
 
 // Makes catalogue entry k current with a freshly reset table, as choosing it does.
 inline void ChooseFunctionForTest(int k) {

@@ -1,6 +1,8 @@
 #include "platform/printer_port.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,9 @@
 #include "support/test_files.h"
 
 namespace {
+
+// Short, so that tests of a printer that takes nothing stay quick.
+constexpr std::chrono::milliseconds kPatience{200};
 
 class PrinterPortTest : public ::testing::Test {
  protected:
@@ -79,11 +84,34 @@ TEST_F(PrinterPortTest, APipeTargetFeedsTheCommandUntilThePortCloses) {
   EXPECT_EQ(ReadFile(path), "page 1\fpage 2\f");
 }
 
-TEST_F(PrinterPortTest, APipeWhoseCommandEndedIsNotReady) {
-  SystemPrinterPort port("|exec true");
-  // The command reads nothing and ends; a write larger than the pipe's buffer can then
-  // not be taken, and must fail without SIGPIPE ending the test.
+TEST_F(PrinterPortTest, APipeWhoseCommandEndedIsNotReadyForEveryPrint) {
+  SystemPrinterPort port("|exec true", kPatience);
+  // The command reads nothing and ends. A write larger than the pipe's buffer can then not
+  // be taken, and must fail without SIGPIPE ending the test; a small one fits the buffer
+  // and must fail as well, since no one reads it. Each print starts the command again.
   EXPECT_FALSE(port.Send(std::string(1 << 20, 'x')));
+  EXPECT_FALSE(port.Send("first print"));
+  EXPECT_FALSE(port.Send("second print"));
+}
+
+TEST_F(PrinterPortTest, APipeThatTakesNothingIsNotReadyAndClosingEndsIt) {
+  const auto pidFile = dir_ / "pid";
+  {
+    SystemPrinterPort port("|echo $$ > '" + pidFile.string() + "'; exec sleep 1000", kPatience);
+    // A graphics dump is larger than the pipe's buffer; a short line fits in it. Neither is
+    // read, so both are not ready.
+    EXPECT_FALSE(port.Send(std::string(40'000, 'x')));
+    EXPECT_FALSE(port.Send("line\r\n"));
+  }  // closing the port ends the command instead of waiting for it
+  const pid_t command = std::stoi(ReadFile(pidFile.string()));
+  EXPECT_NE(::kill(command, 0), 0) << "the printer command still runs";
+}
+
+TEST_F(PrinterPortTest, ANamedPipeWithoutReaderIsNotReady) {
+  const auto fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  SystemPrinterPort port(fifo.string(), kPatience);
+  EXPECT_FALSE(port.Send("text"));
 }
 
 TEST_F(PrinterPortTest, InstalledPortRaisesFault160WhenNotReady) {

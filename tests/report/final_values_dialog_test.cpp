@@ -122,6 +122,19 @@ TEST_F(FinalValuesDialog, AutomaticLoggingWritesTheReportsOnOpening) {
   EXPECT_EQ(LogText(), JoinCrLf(FinalValuesFile() + CorrelationsFile()));
 }
 
+// A log on a full disk: the report is still shown, logging stops and is said to stop once.
+TEST_F(FinalValuesDialog, ALogThatCannotBeWrittenStopsLoggingAndTheReportStillShows) {
+  State().LogFile = std::make_unique<TextWriter>("/dev/full");
+  State().LogOpen = true;
+  int notices = 0;
+  State().LogFailed = [&notices] { ++notices; };
+  EXPECT_TRUE(Run("<F2><Esc>"));
+  EXPECT_EQ(notices, 1);
+  EXPECT_FALSE(State().LogOpen);
+  EXPECT_EQ(ScreenRow(4), Row80("Simplex minimization converged after 42 iterations."));
+  State().LogFailed = nullptr;
+}
+
 TEST_F(FinalValuesDialog, AutomaticLoggingWithoutErrorsWritesOnlyTheFinalValues) {
   OpenLog();
   LastFit().ErrorsComputed = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
+#include "support/test_files.h"
 #include "support/test_platform.h"
 #include "ui/screen.h"
 
@@ -38,6 +40,40 @@ TEST(OptionsFile, RoundTripGivesBackEveryOption) {
   ApplyOptionsFileLines(OptionsFileLines(o), back);
   EXPECT_EQ(OptionsFileLines(back), OptionsFileLines(o));
   EXPECT_EQ(back.DataFileName, "my data file.dat");
+}
+
+// Values at the edges of what the options hold: a data file name past column 80 of its
+// line, a directory of 80 characters, limits at both ends of the 16-bit range (the GO FIT
+// entry stores 40000 as -25536).
+TEST(OptionsFile, SavingAndLoadingGivesBackLongNamesAndLargeLimits) {
+  const ScratchFolder folder;
+  OptionSet o;
+  o.DataFileName = "/data/" + std::string(240, 'd') + "/run.dat";
+  o.DataFileName.resize(255);
+  o.HomeDirectory = "C:\\" + std::string(76, 'h') + "\\";
+  o.MaxIterCxRand = 32767;
+  o.MaxIterCxSimp = -25536;
+  o.MaxIterCxGrad = -1;
+  o.MaxIterRand = 0;
+  o.MaxIterSimp = -32768;
+  {
+    TextWriter file(folder.Path("Quorvix.opt"));
+    for (const std::string& line : OptionsFileLines(o)) file.WriteLn(line);
+    file.Commit();
+  }
+  State().OptionsFileName = folder.Path("Quorvix.opt");
+  State().Options = OptionSet();
+  LoadOptionsQuietly();
+  const OptionSet& back = State().Options;
+  EXPECT_EQ(back.DataFileName, o.DataFileName);
+  EXPECT_EQ(back.HomeDirectory, o.HomeDirectory);
+  EXPECT_EQ(back.MaxIterCxRand, 32767);
+  EXPECT_EQ(back.MaxIterCxSimp, -25536);
+  EXPECT_EQ(back.MaxIterCxGrad, -1);
+  EXPECT_EQ(back.MaxIterRand, 0);
+  EXPECT_EQ(back.MaxIterSimp, -32768);
+  EXPECT_EQ(OptionsFileLines(back), OptionsFileLines(o));
+  State() = ProgramState();
 }
 
 TEST(OptionsFile, ReadsByPositionOnly) {
@@ -102,15 +138,17 @@ TEST(OptionsFile, JingleFollowsCharacter30OfItsLine) {
   }
 }
 
-// An iteration limit beyond the 16-bit range (a hand-edited file) is read as 32767, so it
-// is written back in its 5 columns, never wrapped to a negative limit.
-TEST(OptionsFile, IterationLimitsAbove32767AreReadAs32767) {
+// An iteration limit beyond the 16-bit range (a hand-edited file) is read as the nearest
+// end of it, so it is written back in its columns, never wrapped to a negative limit.
+TEST(OptionsFile, IterationLimitsBeyondTheSixteenBitRangeReadAsItsEnds) {
   OptionSet o;
   std::vector<std::string> lines = OptionsFileLines(o);
   lines[10] = "MaxIterCxRand                40000";
   lines[15] = "MaxIterGrad                  100000";
   lines[12] = "MaxIterCxGrad                32767";
+  lines[11] = "MaxIterCxSimp                -99999";
   ApplyOptionsFileLines(lines, o);
+  EXPECT_EQ(o.MaxIterCxSimp, -32768);
   EXPECT_EQ(o.MaxIterCxRand, 32767);
   EXPECT_EQ(o.MaxIterGrad, 32767);
   EXPECT_EQ(o.MaxIterCxGrad, 32767);

@@ -1,6 +1,8 @@
 // GCC 12 reports the reader's std::string as maybe uninitialized where it is not (a known
 // false positive of its inlined string code).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "support/formula_text_reader.h"
 
@@ -10,6 +12,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "model/expression.h"
 #include "platform/fault.h"
 #include "platform/math_faults.h"
 #include "ui/number_text.h"
@@ -185,4 +188,23 @@ class PlainReader {
 
 FormulaReading ReadFormulaText(const std::string& text, const ExpressionVariables& vars) {
   return PlainReader(text, vars).Read();
+}
+
+FormulaReading EvaluatedReading(const std::string& text, const ExpressionVariables& vars) {
+  std::string changed = text;
+  FormulaReading r;
+  try {
+    const ExpressionResult e = EvaluateExpression(changed, vars);
+    r.value = e.Value;
+    r.errorPos = e.ErrorPos;
+  } catch (const RunTimeFault& f) {
+    r.fault = f.code();
+  }
+  return r;
+}
+
+bool SameReading(const FormulaReading& a, const FormulaReading& b) {
+  if (a.fault != b.fault) return false;
+  if (a.fault != 0) return true;
+  return a.errorPos == b.errorPos && std::memcmp(&a.value, &b.value, 10) == 0;
 }

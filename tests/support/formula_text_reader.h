@@ -1,7 +1,7 @@
 // A reference reader of the formula language: it computes while it reads the text, one
-// operation at a time, and raises each arithmetic fault at once. Tests compare the parsed
-// form with it; the formula benchmark times it as the cost of reading the text at every
-// evaluation.
+// operation at a time, and raises each arithmetic fault at once. Tests and the formula fuzz
+// target compare the parsed form with it; the formula benchmark times it as the cost of
+// reading the text at every evaluation.
 #pragma once
 
 #include <string>
@@ -16,3 +16,11 @@ struct FormulaReading {
 };
 
 FormulaReading ReadFormulaText(const std::string& text, const ExpressionVariables& vars);
+
+// The program's own evaluation of the text (EvaluateExpression, parsed and cached), with a
+// fault it raises as the reading's fault.
+FormulaReading EvaluatedReading(const std::string& text, const ExpressionVariables& vars);
+
+// The same first fault, or without a fault the same error position and the same value
+// bit for bit.
+bool SameReading(const FormulaReading& a, const FormulaReading& b);

@@ -1,12 +1,13 @@
-// Small file and environment helpers for tests: reading a whole file, the output of a shell
-// command, a temporary folder
-// of the test's own, an environment variable set for a scope, and a limit on the size of written
+// Small file and environment helpers for tests: a scratch folder of the test's own, reading
+// a whole file, the output of a shell command, an environment variable set for a scope, and a
+// limit on the size of written
 // files that makes a write fail part-way.
 #pragma once
 
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,30 @@
 #include <optional>
 #include <sstream>
 #include <string>
+
+// A new, empty folder under the system's temporary folder, made by mkdtemp so that tests
+// running in parallel never share one; removed with its contents at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvix-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::filesystem::filesystem_error("mkdtemp",
+                                              std::make_error_code(static_cast<std::errc>(errno)));
+    dir_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& Dir() const { return dir_; }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
 
 // The whole file as bytes; empty when it cannot be read.
 inline std::string ReadFile(const std::string& path) {

@@ -41,18 +41,25 @@ class Tmux {
   }
   void Keys(const std::string& keys) { Shell(Tmux_() + " send-keys -t q " + keys); }
   std::string PaneTitle() { return Shell(Tmux_() + " display -p -t q '#{pane_title}'"); }
-  // Waits until the screen shows the text; false when it never does.
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
+  // Waits until the screen shows the text, looking `tries` times 50 ms apart; false when it
+  // never does.
+  bool WaitFor(const std::string& text, int tries = 200) {
+    for (int i = 0; i < tries; ++i) {
       if (Screen().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
+  // The title screen is graphics, drawn in block characters; the status band is empty.
+  bool WaitForTitle() { return WaitFor("▘") || WaitFor("▝") || WaitFor("▀"); }
   fs::path Folder() const { return folder_; }
   // Copies what the program writes to the terminal from now on into the file.
   void Record(const fs::path& file) {
     Shell(Tmux_() + " pipe-pane -o -t q 'cat >> " + file.string() + "'");
+  }
+  // A tmux format of the pane, such as #{alternate_on}.
+  std::string Pane(const std::string& format) {
+    return Shell(Tmux_() + " display-message -p -t q '" + format + "'");
   }
 
  private:
@@ -61,19 +68,92 @@ class Tmux {
   fs::path folder_;
 };
 
-std::string ProgramScript(const fs::path& folder) {
+// A script that starts the program in the session's folder through `launch` (nothing, or a
+// shell command that ends by exec "$0" with the program as $0) and notes the terminal modes
+// before and after it.
+std::string ScriptLaunching(const fs::path& folder, const std::string& launch) {
   return "cd '" + folder.string() +
          "'\nexport QUORVIX_DATA='" QUORVIX_SOURCE_DIR "/share/quorvix' HOME='" + folder.string() +
-         "'\nstty -g > stty-before\n'" QUORVIX_BINARY
-         "'\necho \"EXIT=$?\"\nstty -g > stty-after\nsleep 60\n";
+         "'\nstty -g > stty-before\n" + launch +
+         "'" QUORVIX_BINARY "'\necho \"EXIT=$?\"\nstty -g > stty-after\nsleep 60\n";
+}
+
+std::string ProgramScript(const fs::path& folder) { return ScriptLaunching(folder, ""); }
+
+// The program started so that its process id is in the file "pid".
+std::string ProgramWithPidScript(const fs::path& folder) {
+  return ScriptLaunching(folder, "sh -c 'echo $$ > pid; exec \"$0\"' ");
+}
+
+// The program under a file size limit of 0: no file it writes can grow.
+std::string ProgramWithoutFileSpaceScript(const fs::path& folder) {
+  return ScriptLaunching(folder, "bash -c 'ulimit -f 0; exec \"$0\"' ");
+}
+
+// Waits until the file exists and has something in it (the shell creates it before the
+// command writes).
+void WaitForFile(const fs::path& path) {
+  for (int i = 0; i < 100 && ReadFile(path.string()).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// After the program ended: the terminal's modes as before, the normal screen, the cursor
+// shown.
+void ExpectTerminalRestored(Tmux& session, const std::string& context = {}) {
+  WaitForFile(session.Folder() / "stty-after");
+  EXPECT_EQ(ReadFile((session.Folder() / "stty-before").string()),
+            ReadFile((session.Folder() / "stty-after").string()))
+      << context;
+  EXPECT_EQ(session.Pane("#{alternate_on} #{cursor_flag}"), "0 1\n") << context;
+}
+
+// Signals that end the program give the terminal back first: its modes as before, the
+// normal screen, the cursor shown.
+TEST(RealTerminal, EndingSignalsRestoreTheTerminal) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  for (const std::string sig : {"USR1", "USR2", "ALRM", "TERM"}) {
+    Tmux session(ProgramWithPidScript);
+    ASSERT_TRUE(session.WaitForTitle()) << session.Screen();
+    EXPECT_EQ(session.Pane("#{alternate_on}"), "1\n");
+    Shell("kill -" + sig + " $(cat '" + (session.Folder() / "pid").string() + "')");
+    ASSERT_TRUE(session.WaitFor("EXIT=")) << sig << session.Screen();
+    ExpectTerminalRestored(session, sig);
+  }
+}
+
+// Writing past a file size limit is an ordinary write error, so the log says once that it
+// stopped and the run goes on to a normal Quit.
+TEST(RealTerminal, AFileSizeLimitIsAWriteErrorAndTheRunGoesOn) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+  Tmux session(ProgramWithoutFileSpaceScript);
+  ASSERT_TRUE(session.WaitForTitle()) << session.Screen();
+  session.Keys("Space");
+  ASSERT_TRUE(session.WaitFor("Enter log file name")) << session.Screen();
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("READ DATA POINTS")) << session.Screen();
+  session.Keys("R");
+  session.Keys("Enter");
+  ASSERT_TRUE(session.WaitFor("Cannot write the log file !!!  Logging stopped."))
+      << session.Screen();
+  ASSERT_TRUE(session.WaitFor("Data succesfully loaded")) << session.Screen();
+  // A key typed before the program waits for it (during the signal tones) is dropped.
+  for (int i = 0; i < 10 && !session.WaitFor("SELECT FUNCTION", 20); ++i) session.Keys("Space");
+  ASSERT_TRUE(session.WaitFor("SELECT FUNCTION")) << session.Screen();
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitFor("MAIN MENU")) << session.Screen();
+  EXPECT_EQ(session.Screen().find("NUMERIC ERROR"), std::string::npos) << session.Screen();
+  session.Keys("Q");
+  ASSERT_TRUE(session.WaitFor("Are you sure")) << session.Screen();
+  session.Keys("y");
+  ASSERT_TRUE(session.WaitFor("EXIT=0")) << session.Screen();
+  ExpectTerminalRestored(session);
 }
 
 TEST(RealTerminal, MainMenuAnswersKeysAndQuitRestoresTheTerminal) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   Tmux session(ProgramScript);
-  // The title screen is graphics, drawn in block characters; the status band is empty.
-  ASSERT_TRUE(session.WaitFor("▘") || session.WaitFor("▝") || session.WaitFor("▀"))
-      << session.Screen();
+  ASSERT_TRUE(session.WaitForTitle()) << session.Screen();
   session.Keys("Space");
   ASSERT_TRUE(session.WaitFor("Enter log file name")) << session.Screen();
   session.Keys("Enter");
@@ -107,11 +187,7 @@ TEST(RealTerminal, MainMenuAnswersKeysAndQuitRestoresTheTerminal) {
   ASSERT_TRUE(session.WaitFor("Are you sure")) << session.Screen();
   session.Keys("y");
   ASSERT_TRUE(session.WaitFor("EXIT=0")) << session.Screen();
-  for (int i = 0; i < 100 && !fs::exists(session.Folder() / "stty-after"); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_EQ(ReadFile((session.Folder() / "stty-before").string()),
-            ReadFile((session.Folder() / "stty-after").string()));
+  ExpectTerminalRestored(session);
   EXPECT_TRUE(fs::exists(session.Folder() / "Quorvix.log"));
 }
 

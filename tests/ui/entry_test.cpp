@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "state/program_state.h"
+#include "support/test_files.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -132,7 +133,8 @@ TEST(EnterReal, ShowsTheCurrentValueFirst) {
 }
 
 TEST(EnterExistingFileName, AsksAgainUntilTheFileExistsOrEsc) {
-  const std::string path = ::testing::TempDir() + "/quorvix_there.dat";
+  const ScratchFolder folder;
+  const std::string path = folder.Path("there.dat");
   {
     TextWriter w(path);
     w.Commit();
@@ -154,7 +156,8 @@ TEST(EnterExistingFileName, AsksAgainUntilTheFileExistsOrEsc) {
 }
 
 TEST(CanCreateFile, LeavesAnExistingFileUnchanged) {
-  const std::string path = ::testing::TempDir() + "/quorvix_keep.txt";
+  const ScratchFolder folder;
+  const std::string path = folder.Path("keep.txt");
   {
     TextWriter w(path);
     w.WriteLn("keep");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/test_files.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -34,17 +35,14 @@ TEST(FindHelpText, FindsTheTextOfItsHeaderOnly) {
 class ShowHelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = ::testing::TempDir() + "/quorvix_help";
-    std::filesystem::create_directories(folder_);
     old_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-    std::remove("Quorvix.HLP");
+    std::filesystem::current_path(folder_.Dir());
   }
   void TearDown() override { std::filesystem::current_path(old_); }
   void WriteHelp(const std::string& text) {
     std::ofstream("Quorvix.HLP", std::ios::binary) << text;
   }
-  std::string folder_;
+  ScratchFolder folder_;
   std::filesystem::path old_;
 };
 
