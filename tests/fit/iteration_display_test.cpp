@@ -196,6 +196,13 @@ Screen Snapshot() {
   return s;
 }
 
+std::string RowText(const Screen& s, int row) {
+  std::string text;
+  for (int col = 1; col <= 80; ++col)
+    text += static_cast<char>(s.cells[(row - 1) * 80 + col - 1].ch);
+  return text;
+}
+
 // A run of reports: values changing, iteration numbers growing digits and shrinking, a
 // method change, a title that makes row 3 wrap and back, another title, and no degrees of
 // freedom (which leaves the row below the chi-square row as it was).
@@ -277,6 +284,28 @@ TEST_F(IterationRunTest, LookingOnlyNowAndThenShowsTheScreenOfAFullDrawOfTheLate
       EXPECT_TRUE(seen[k++] == full[i]) << "after step " << i;
     }
   }
+}
+
+// A report with fewer rows after one nobody looked at (a parameter file with fewer
+// parameters, as the next fit may have): the rows the earlier report would have drawn
+// below the later ones stay on the screen, as when both were drawn.
+TEST_F(IterationDisplayTest, AReportWithFewerRowsLeavesTheScreenOfDrawingBoth) {
+  auto run = [this](bool lookInBetween) {
+    State().CurrentRowCount = 4;
+    BuildPackMap(table_.Free, 4, map_);
+    actual_ = Packed({5.25L, 9.5L, 80});
+    Con().ClrScr();
+    Draw(1);
+    if (lookInBetween) Snapshot();
+    State().CurrentRowCount = 3;  // A, B fixed, and the chi-square in slot 3
+    BuildPackMap(table_.Free, 3, map_);
+    actual_ = Packed({5.5L, 60});
+    Draw(2);
+    return Snapshot();
+  };
+  const Screen both = run(true), latest = run(false);
+  EXPECT_EQ(RowText(both, 11).substr(0, 10), "chi \xFD/ NDF");
+  EXPECT_TRUE(latest == both);
 }
 
 // The records move on after a report (the fit writes its best point into the table, the
