@@ -50,9 +50,9 @@ struct RowsView {
   // By row (slot, kChiRow) and column; a fixed slot's actual value is not shown. The
   // chi-square per degree of freedom is worked out when drawn.
   std::array<Extended, kNumberRows * kColumns> Numbers{};
+  bool Valid = false;  // a report was copied in
   // Whether its draw has the plain layout: the date fills row 1 after the title, row 3
   // (PrefixLength and the number) is shorter than a row, and the window is the screen.
-  bool Valid = false;
   bool DateFits = false, WholeWindow = false;
   std::size_t PrefixLength = 0;
 };
