@@ -256,6 +256,7 @@ void BM_Misra1aComplexFit(benchmark::State& state, bool display) {
     reports = 0;
     try {
       RunMinimization(s, table, Data().FitCount, LastFit(), callbacks);
+      Con().Settle();  // the last report is drawn, as the final values screen begins
     } catch (const RunTimeFault& f) {
       state.SkipWithError(("fault " + std::to_string(f.code()) + " during the fit").c_str());
       break;
@@ -268,8 +269,9 @@ void BM_Misra1aComplexFit(benchmark::State& state, bool display) {
   state.counters["reports"] = reports;
 }
 // One iteration's numeric display for two free parameters, the actual and best values
-// changing every time as in a Gradient run.
-void BM_IterationDisplay(benchmark::State& state) {
+// changing every time as in a Gradient run: the report alone, which a frontend draws at
+// its frame rate, or drawn at once as when someone looks after every iteration.
+void BM_IterationDisplay(benchmark::State& state, bool drawn) {
   static StillClock clock;
   Sys().clock = &clock;
   ProgramState& s = State();
@@ -290,10 +292,13 @@ void BM_IterationDisplay(benchmark::State& state) {
     actual[1] += 1e-9L, actual[3] *= 0.999999L;
     best = actual;
     DrawIterationRows(s, table, map, ++iteration, actual, best);
+    if (drawn) Con().Settle();
   }
+  Con().Settle();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_IterationDisplay);
+BENCHMARK_CAPTURE(BM_IterationDisplay, Reported, false);
+BENCHMARK_CAPTURE(BM_IterationDisplay, Drawn, true);
 
 BENCHMARK_CAPTURE(BM_Misra1aComplexFit, EngineOnly, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Misra1aComplexFit, WithIterationDisplay, true)->Unit(benchmark::kMicrosecond);

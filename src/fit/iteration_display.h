@@ -22,7 +22,11 @@ void ShowFitProgress(Integer iteration, const PackedVector& actual, const Packed
                      bool& stopRequested);
 
 // The view's rows from row 1 down to the chi-square rows (row N + 7 for N =
-// CurrentRowCount); a fixed parameter shows its table value and "fixed".
+// CurrentRowCount); a fixed parameter shows its table value and "fixed". What they show is
+// copied at the call and left to the console as its pending draw: the rows are formatted
+// only when the console is next read or changed (a frontend about to show it, a dump, the
+// next text written), and the screen is then that of a full draw at this call. A report
+// no one looked at is replaced by the next.
 void DrawIterationRows(const ProgramState& state, const ParamTable& table, const PackMap& map,
                        Integer iteration, const PackedVector& actual, const PackedVector& best);
 

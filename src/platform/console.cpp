@@ -3,6 +3,7 @@
 #include <algorithm>
 
 void TextConsole::Reset() {
+  Settle();
   cells_.fill(Cell{' ', 7});
   left_ = top_ = 1;
   right_ = kCols;
@@ -15,6 +16,7 @@ void TextConsole::Reset() {
 }
 
 void TextConsole::Window(int left, int top, int right, int bottom, bool keepCursor) {
+  Settle();
   if (left < 1 || top < 1 || right > kCols || bottom > kRows || left > right || top > bottom) {
     return;
   }
@@ -30,6 +32,7 @@ void TextConsole::Window(int left, int top, int right, int bottom, bool keepCurs
 }
 
 void TextConsole::ClrScr() {
+  Settle();
   for (int row = top_; row <= bottom_; ++row) {
     for (int col = left_; col <= right_; ++col) CellAt(col, row) = Cell{' ', attr_};
   }
@@ -39,11 +42,13 @@ void TextConsole::ClrScr() {
 }
 
 void TextConsole::ClrEol() {
+  Settle();
   for (int col = curX_; col <= right_; ++col) CellAt(col, curY_) = Cell{' ', attr_};
   Touch();
 }
 
 void TextConsole::DelLine() {
+  Settle();
   for (int row = curY_; row < bottom_; ++row) {
     for (int col = left_; col <= right_; ++col) CellAt(col, row) = CellAt(col, row + 1);
   }
@@ -52,6 +57,7 @@ void TextConsole::DelLine() {
 }
 
 void TextConsole::InsLine() {
+  Settle();
   for (int row = bottom_; row > curY_; --row) {
     for (int col = left_; col <= right_; ++col) CellAt(col, row) = CellAt(col, row - 1);
   }
@@ -60,6 +66,7 @@ void TextConsole::InsLine() {
 }
 
 void TextConsole::GotoXY(int x, int y) {
+  Settle();
   const int col = left_ + x - 1;
   const int row = top_ + y - 1;
   if (x < 1 || y < 1 || col > right_ || row > bottom_) return;
@@ -84,6 +91,7 @@ void TextConsole::LineFeed() {
 }
 
 void TextConsole::WriteChar(Byte c) {
+  Settle();
   switch (c) {
     case 7:
       if (onBell) onBell();
@@ -121,6 +129,7 @@ bool ActsOnTheCursor(Byte c) { return c < 14 && ((kCursorControls >> c) & 1u); }
 // Plain characters that fit in the cursor's row are stored as a run; the others, and the
 // one that reaches the window's right edge, go through WriteChar.
 void TextConsole::Write(std::string_view cp437) {
+  Settle();
   std::size_t i = 0;
   while (i < cp437.size()) {
     const std::size_t room = curX_ < right_ ? static_cast<std::size_t>(right_ - curX_) : 0;
@@ -146,9 +155,16 @@ void TextConsole::WriteLn(std::string_view cp437) {
 }
 
 void TextConsole::SetCursorShape(Byte start, Byte end) {
+  Settle();
   cursorStart_ = start;
   cursorEnd_ = end;
   Touch();
+}
+
+void TextConsole::RunPendingDraw() const {
+  const Draw draw = pendingDraw_;
+  pendingDraw_ = nullptr;
+  draw();
 }
 
 std::string TextConsole::RowText(int row) const {

@@ -196,39 +196,53 @@ Screen Snapshot() {
   return s;
 }
 
-// A draw after an unchanged screen writes only what changed; the screens after each draw
-// of a run must be those of drawing everything every time (forced by touching the
-// console in between), through changing values, iteration numbers growing digits and shrinking, a
-// method change, a title that makes row 3 wrap and back, another title, and no degrees
-// of freedom.
-TEST_F(IterationDisplayTest, DrawingOnlyWhatChangedLeavesTheScreenOfAFullDraw) {
-  struct Step {
-    Integer iteration;
-    Extended a, c, chi;
-    bool bestChanges;
-    Integer method;
-    const char* title;
-    Integer ndf;
-  };
-  const std::string wide(78, 'W');
-  const Step steps[] = {
-      {9, 5.25L, 9.5L, 80, true, kMethodSimplex, "Gauss test", 17},
-      {10, 5.5L, 9.5L, 70, false, kMethodSimplex, "Gauss test", 17},
-      {11, 5.5L, 9.75L, 70, true, kMethodSimplex, "Gauss test", 17},
-      {32767, 1e-7L, -3, 1e12L, true, kMethodGradient, "Gauss test", 17},
-      {2, 1e-7L, -3, 1e12L, false, kMethodGradient, "Gauss test", 17},
-      {3, 7, 8, 9, true, kMethodGradient, wide.c_str(), 17},
-      {4, 7, 8, 10, false, kMethodGradient, wide.c_str(), 17},
-      {5, 7, 8, 11, true, kMethodGradient, "Gauss test", 0},
-      {6, 7.5L, 8, 11, false, kMethodGradient, "Gauss test", 0},
-      {7, 7.5L, 8, 11, false, kMethodSimplex, "Gauss test", 17},
-      {8, 7.5L, 8, 12, false, kMethodSimplex, "A*(1-EXP(-B*X))", 17},
-      {100, 7.5L, 8, 12, false, kMethodSimplex, "A*(1-EXP(-B*X))", 17},
-  };
-  for (bool touch : {false, true}) {
+std::string RowText(const Screen& s, int row) {
+  std::string text;
+  for (int col = 1; col <= 80; ++col)
+    text += static_cast<char>(s.cells[(row - 1) * 80 + col - 1].ch);
+  return text;
+}
+
+// A run of reports: values changing, iteration numbers growing digits and shrinking, a
+// method change, a title that makes row 3 wrap and back, another title, and no degrees of
+// freedom (which leaves the row below the chi-square row as it was).
+struct Step {
+  Integer iteration;
+  Extended a, c, chi;
+  bool bestChanges;
+  Integer method;
+  const char* title;
+  Integer ndf;
+};
+
+const std::string kWide(78, 'W');
+const Step kSteps[] = {
+    {9, 5.25L, 9.5L, 80, true, kMethodSimplex, "Gauss test", 17},
+    {10, 5.5L, 9.5L, 70, false, kMethodSimplex, "Gauss test", 17},
+    {11, 5.5L, 9.75L, 70, true, kMethodSimplex, "Gauss test", 17},
+    {32767, 1e-7L, -3, 1e12L, true, kMethodGradient, "Gauss test", 17},
+    {2, 1e-7L, -3, 1e12L, false, kMethodGradient, "Gauss test", 17},
+    {3, 7, 8, 9, true, kMethodGradient, kWide.c_str(), 17},
+    {4, 7, 8, 10, false, kMethodGradient, kWide.c_str(), 17},
+    {5, 7, 8, 11, true, kMethodGradient, "Gauss test", 0},
+    {6, 7.5L, 8, 11, false, kMethodGradient, "Gauss test", 0},
+    {7, 7.5L, 8, 11, false, kMethodSimplex, "Gauss test", 17},
+    {8, 7.5L, 8, 12, false, kMethodSimplex, "A*(1-EXP(-B*X))", 17},
+    {100, 7.5L, 8, 12, false, kMethodSimplex, "A*(1-EXP(-B*X))", 17},
+    {101, 7.5L, 8, 12, false, kMethodSimplex, "A*(1-EXP(-B*X))", 0},
+};
+constexpr std::size_t kStepCount = std::size(kSteps);
+
+class IterationRunTest : public IterationDisplayTest {
+ protected:
+  // Reports every step from a cleared screen and takes the screen after the steps marked
+  // in look (all when empty); touching the console before each report makes every draw a
+  // full one.
+  std::vector<Screen> Run(bool touch, const std::vector<bool>& look = {}) {
     Con().ClrScr();
     std::vector<Screen> screens;
-    for (const Step& st : steps) {
+    for (std::size_t i = 0; i < kStepCount; ++i) {
+      const Step& st = kSteps[i];
       State().MethodCode = st.method;
       State().CurrentTitle = st.title;
       State().Ndf = st.ndf;
@@ -236,16 +250,78 @@ TEST_F(IterationDisplayTest, DrawingOnlyWhatChangedLeavesTheScreenOfAFullDraw) {
       if (st.bestChanges) best_ = actual_;
       if (touch) Con().SetCursorShape(Con().CursorStart(), Con().CursorEnd());
       Draw(st.iteration);
-      screens.push_back(Snapshot());
+      if (look.empty() || look[i]) screens.push_back(Snapshot());
     }
-    static std::vector<Screen> partial;
-    if (!touch) {
-      partial = screens;
-      continue;
-    }
-    for (std::size_t i = 0; i < screens.size(); ++i)
-      EXPECT_TRUE(partial[i] == screens[i]) << "after step " << i;
+    return screens;
   }
+};
+
+// A draw after an unchanged screen writes only what changed; the screens after each draw
+// of a run must be those of drawing everything every time.
+TEST_F(IterationRunTest, DrawingOnlyWhatChangedLeavesTheScreenOfAFullDraw) {
+  const std::vector<Screen> partial = Run(false), full = Run(true);
+  ASSERT_EQ(partial.size(), kStepCount);
+  ASSERT_EQ(full.size(), kStepCount);
+  for (std::size_t i = 0; i < kStepCount; ++i)
+    EXPECT_TRUE(partial[i] == full[i]) << "after step " << i;
+}
+
+// Reports nobody looked at are never drawn; whenever someone looks, the screen is that of
+// the latest report drawn in full.
+TEST_F(IterationRunTest, LookingOnlyNowAndThenShowsTheScreenOfAFullDrawOfTheLatestReport) {
+  const std::vector<Screen> full = Run(true);
+  const std::vector<std::vector<bool>> looks = {
+      {false, false, true, false, false, false, true, false, false, true, false, true, false},
+      {true, false, false, false, true, true, false, false, true, false, false, false, true},
+      {false, false, false, false, false, false, false, false, false, false, false, false, true},
+  };
+  for (const std::vector<bool>& look : looks) {
+    const std::vector<Screen> seen = Run(false, look);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < kStepCount; ++i) {
+      if (!look[i]) continue;
+      ASSERT_LT(k, seen.size());
+      EXPECT_TRUE(seen[k++] == full[i]) << "after step " << i;
+    }
+  }
+}
+
+// A report with fewer rows after one nobody looked at (a parameter file with fewer
+// parameters, as the next fit may have): the rows the earlier report would have drawn
+// below the later ones stay on the screen, as when both were drawn.
+TEST_F(IterationDisplayTest, AReportWithFewerRowsLeavesTheScreenOfDrawingBoth) {
+  auto run = [this](bool lookInBetween) {
+    State().CurrentRowCount = 4;
+    BuildPackMap(table_.Free, 4, map_);
+    actual_ = Packed({5.25L, 9.5L, 80});
+    Con().ClrScr();
+    Draw(1);
+    if (lookInBetween) Snapshot();
+    State().CurrentRowCount = 3;  // A, B fixed, and the chi-square in slot 3
+    BuildPackMap(table_.Free, 3, map_);
+    actual_ = Packed({5.5L, 60});
+    Draw(2);
+    return Snapshot();
+  };
+  const Screen both = run(true), latest = run(false);
+  EXPECT_EQ(RowText(both, 11).substr(0, 10), "chi \xFD/ NDF");
+  EXPECT_TRUE(latest == both);
+}
+
+// The records move on after a report (the fit writes its best point into the table, the
+// Complex method switches its step): the screen still shows the report.
+TEST_F(IterationDisplayTest, TheScreenShowsTheReportWhateverTheRecordsHoldWhenSomeoneLooks) {
+  Draw(12);
+  table_.Value[1] = 99;
+  table_.Name[1] = "Z";
+  State().CurrentTitle = "other";
+  State().MethodCode = kMethodGradient;
+  actual_[1] = 7;
+  EXPECT_EQ(ScreenRow(3), Padded("Gauss test;    Simplex iteration 12"));
+  EXPECT_EQ(ScreenRow(7), Padded("A         "
+                                 "     5.000000"
+                                 "     5.250000"
+                                 "     4.750000"));
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
+
+#include "platform/services.h"
 
 namespace {
 
@@ -122,6 +125,87 @@ TEST(TextConsole, WritingATextAtOnceEqualsWritingItCharacterByCharacter) {
       EXPECT_GT(whole.Version(), 0u);
     }
   }
+}
+
+// Pending draws into the program's console: "mark" in yellow on blue at the top left, or
+// "other" there; each counts its runs.
+int markRuns = 0, otherRuns = 0;
+constexpr Byte kMarkAttr = 0x1E;
+
+void DrawMark() {
+  ++markRuns;
+  Con().GotoXY(1, 1);
+  Con().SetAttr(kMarkAttr);
+  Con().Write("mark");
+}
+
+void DrawOther() {
+  ++otherRuns;
+  Con().GotoXY(1, 1);
+  Con().Write("other");
+}
+
+TEST(TextConsole, APendingDrawRunsOnceBeforeTheConsoleIsNextReadOrChanged) {
+  const struct {
+    const char* name;
+    std::function<void(TextConsole&)> use;
+  } uses[] = {
+      {"At", [](TextConsole& c) { (void)c.At(40, 12); }},
+      {"RowText", [](TextConsole& c) { (void)c.RowText(25); }},
+      {"Version", [](TextConsole& c) { (void)c.Version(); }},
+      {"WhereX", [](TextConsole& c) { (void)c.WhereX(); }},
+      {"WhereY", [](TextConsole& c) { (void)c.WhereY(); }},
+      {"Attr", [](TextConsole& c) { (void)c.Attr(); }},
+      {"CursorColumn", [](TextConsole& c) { (void)c.CursorColumn(); }},
+      {"CursorRow", [](TextConsole& c) { (void)c.CursorRow(); }},
+      {"CursorStart", [](TextConsole& c) { (void)c.CursorStart(); }},
+      {"CursorEnd", [](TextConsole& c) { (void)c.CursorEnd(); }},
+      {"CursorVisible", [](TextConsole& c) { (void)c.CursorVisible(); }},
+      {"WindowLeft", [](TextConsole& c) { (void)c.WindowLeft(); }},
+      {"WindowTop", [](TextConsole& c) { (void)c.WindowTop(); }},
+      {"WindowRight", [](TextConsole& c) { (void)c.WindowRight(); }},
+      {"WindowBottom", [](TextConsole& c) { (void)c.WindowBottom(); }},
+      {"Settle", [](TextConsole& c) { c.Settle(); }},
+      {"Write", [](TextConsole& c) { c.Write("x"); }},
+      {"WriteChar", [](TextConsole& c) { c.WriteChar('x'); }},
+      {"WriteLn", [](TextConsole& c) { c.WriteLn(); }},
+      {"GotoXY", [](TextConsole& c) { c.GotoXY(3, 3); }},
+      {"SetAttr", [](TextConsole& c) { c.SetAttr(7); }},
+      {"SetCursorShape", [](TextConsole& c) { c.SetCursorShape(6, 7); }},
+      {"Window", [](TextConsole& c) { c.Window(1, 1, 80, 25); }},
+      {"ClrScr", [](TextConsole& c) { c.ClrScr(); }},
+      {"ClrEol", [](TextConsole& c) { c.ClrEol(); }},
+      {"DelLine", [](TextConsole& c) { c.DelLine(); }},
+      {"InsLine", [](TextConsole& c) { c.InsLine(); }},
+      {"Reset", [](TextConsole& c) { c.Reset(); }},
+  };
+  TextConsole& con = Con();
+  for (const auto& u : uses) {
+    con.Reset();
+    markRuns = 0;
+    con.SetPendingDraw(DrawMark);
+    EXPECT_EQ(markRuns, 0) << u.name;
+    u.use(con);
+    EXPECT_EQ(markRuns, 1) << u.name;
+    u.use(con);
+    EXPECT_EQ(markRuns, 1) << u.name;
+  }
+  con.Reset();
+}
+
+TEST(TextConsole, APendingDrawComesBeforeWhatIsWrittenNextAndALaterOneReplacesIt) {
+  TextConsole& con = Con();
+  con.Reset();
+  markRuns = otherRuns = 0;
+  con.SetPendingDraw(DrawOther);
+  con.SetPendingDraw(DrawMark);
+  con.Write("x");  // at the draw's cursor, in its attribute
+  EXPECT_EQ(otherRuns, 0);
+  EXPECT_EQ(markRuns, 1);
+  EXPECT_EQ(Row(con, 1, 1, 6), "markx ");
+  EXPECT_EQ(con.At(5, 1).attr, kMarkAttr);
+  EXPECT_EQ(con.WhereX(), 6);
+  con.Reset();
 }
 
 }  // namespace

@@ -91,6 +91,54 @@ TEST(FitScreen, AKeyDuringTheFitAsksAndYesStopsAfterThatIteration) {
   EXPECT_NE(RowStartingWith(values, "m ").find(" 0.707107"), std::string::npos);
 }
 
+TEST(FitScreen, SnapsDuringASimplexFitShowEachIterationAsDrawn) {
+  // A key at each of the first four iterations, "n" to go on and "Y" at the fourth: each
+  // snap is taken while the question's signal sounds, over that iteration's rows. The rows
+  // are those the program showed when it drew every iteration in full at once.
+  const ScreenRun run = RunQuorvix(
+      kGaussOnExample + "GS<Async>x<Snap>n<Async>x<Snap>n<Async>x<Snap>n<Async>x<Snap>Y<Dump>" +
+          "<Esc><Esc>Qy",
+      UnitStart());
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  ASSERT_EQ(run.screens.size(), 5u);
+  const struct {
+    const char* m;
+    const char* sigma;
+    const char* n;
+    const char* chi;
+    const char* chiPerNdf;
+  } rows[] = {
+      {"     0.117851     0.707107", "     1.117851     1.707107", "     1.471405     1.707107",
+       "  4226.046156  4193.796869", "    88.042628    87.370768"},
+      {"     0.471405     0.707107", "     1.117851     1.707107", "     1.117851     1.707107",
+       "  4220.294816  4193.796869", "    87.922809    87.370768"},
+      {"     0.117851     0.628539", "     1.471405     2.689200", "     1.117851     1.746390",
+       "  4216.922377  4179.030289", "    87.852550    87.063131"},
+      {"     0.746390     1.846334", "     1.746390     3.199888", "     1.157135     2.374930",
+       "  4201.095700  4131.916803", "    87.522827    86.081600"},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const DumpedScreen& view = run.screens[static_cast<std::size_t>(i)];
+    const std::string iteration = ";    Simplex iteration " + std::to_string(i + 1) + " ";
+    EXPECT_EQ(view.Row(1),
+              Padded(std::string(64, ' ').replace(0, 7, "Quorvix") + "2026.12.22  9:06"));
+    EXPECT_NE(view.Row(3).find(iteration), std::string::npos) << view.Row(3);
+    EXPECT_EQ(view.Row(5), Padded("parameter       start       actual      the best  "));
+    EXPECT_EQ(view.Row(7), Padded(std::string("m              0.000000") + rows[i].m)) << i;
+    EXPECT_EQ(view.Row(8), Padded(std::string("sigma          1.000000") + rows[i].sigma)) << i;
+    EXPECT_EQ(view.Row(9), Padded(std::string("N              1.000000") + rows[i].n)) << i;
+    EXPECT_EQ(view.Row(10), Padded(std::string("chi \xFD       4227.316664") + rows[i].chi)) << i;
+    EXPECT_EQ(view.Row(11), Padded(std::string("chi \xFD/ NDF    88.069097") + rows[i].chiPerNdf))
+        << i;
+    EXPECT_EQ(view.Row(12), std::string(80, ' '));
+    EXPECT_EQ(view.Row(25), Padded(" Do you realy want to stop ?   (y/n) "));
+    EXPECT_EQ(view.Attr(1, 3), 2);     // the heading colour
+    EXPECT_EQ(view.Attr(11, 10), 15);  // bright chi-square rows
+    EXPECT_EQ(view.Attr(24, 9), 7);
+  }
+  EXPECT_TRUE(run.Last().Shows("Simplex minimization NOT converged after 4 iterations."));
+}
+
 TEST(FitScreen, AFaultOfTheModelDuringAFitReturnsToTheMainMenuWithTheStartValues) {
   // Complex from m = 0, sigma = 1, N = 1: after its Random step and first Simplex
   // chunk, the Gradient line search tries a negative width or area, which the Gauss
