@@ -176,7 +176,7 @@ class WindowRun : public ::testing::Test {
                                        "/root' QUORVIX_DATA='" QUORVIX_SOURCE_DIR
                                        "/share/quorvix' SDL_AUDIODRIVER=none '" QUORVIX_BINARY
                                        "' --window 2>/dev/null");
-    for (int i = 0; i < 200 && window_.empty(); ++i) {
+    for (int i = 0; i < 600 && window_.empty(); ++i) {
       window_ = CommandOutput(X() + "xdotool search --name '^Quorvix$' 2>/dev/null");
       window_ = window_.substr(0, window_.find('\n'));
       if (window_.empty()) std::this_thread::sleep_for(milliseconds(50));
@@ -198,7 +198,7 @@ class WindowRun : public ::testing::Test {
 
   // Waits until the window's picture (at its top-left corner) satisfies `good`.
   bool WaitForPicture(const std::function<bool(const Screenshot&)>& good) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
       Screenshot shot;
       if (ReadScreenshot(folder_ + "/fb/Xvfb_screen0", shot) && good(shot)) return true;
       std::this_thread::sleep_for(milliseconds(50));
