@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ struct TypeCase {
   double dotsPerColumn;  // page pixels per screen column
   double rowsPerRow;     // page pixels per screen row within the frame
 };
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << "printer type " << c.type; }
 
 class PrintedPlot : public ::testing::TestWithParam<TypeCase> {};
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -98,6 +99,8 @@ struct StartCase {
   const char* answer;
   const char* shows;  // what the title screen's drawing contains
 };
+// Test names show the case, not its bytes.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.what; }
 
 std::string CaseName(const ::testing::TestParamInfo<StartCase>& info) {
   static const char* const kNames[] = {"SlowKitty", "SlowSixel", "Tmux", "TmuxWithSixel"};

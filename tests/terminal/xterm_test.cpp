@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +160,7 @@ struct XtermCase {
   int columns, rows;
   Frame expected;  // screen pixels of the frame
 };
+void PrintTo(const XtermCase& c, std::ostream* os) { *os << c.what; }
 
 class XtermSixel : public ::testing::TestWithParam<XtermCase> {};
 
