@@ -11,7 +11,6 @@ namespace {
 
 constexpr Extended kStartDamping = 1e-3L;
 constexpr Extended kLowDamping = 1;
-constexpr Extended kDiagonalFloor = 1e-30L;
 
 Extended SumOfSquares(const ResidualVector& r) {
   Extended sum = 0;
@@ -38,19 +37,20 @@ std::optional<Extended> TrialSum(const PackedResiduals& residuals, const PackedV
   return sum;
 }
 
-// Solves (a + lambda D) d = -g by Cholesky, D the diagonal of a (Marquardt) or its
-// largest element (Levenberg); false when the matrix is not positive.
+// Solves (a + lambda D) d = -g by Cholesky, D the diagonal of a (Marquardt; 1 where a
+// parameter has no influence, so that every other element keeps its own scale however far
+// the parameters' units lie apart) or its largest element (Levenberg); false when the
+// matrix is not positive.
 bool DampedStep(const SlotMatrix& a, const PackedVector& g, int n, Extended lambda,
                 DampingScale scale, PackedVector& d) {
   SlotMatrix l{};
   Extended largest = 0;
   for (int p = 1; p <= n; ++p) largest = std::max(largest, a[p][p]);
-  const Extended floor = std::max(kDiagonalFloor, largest * 1e-30L);
   for (int p = 1; p <= n; ++p) {
     for (int q = 1; q <= p; ++q) {
       Extended sum = a[p][q];
       if (p == q)
-        sum += lambda * (scale == DampingScale::Marquardt ? std::max(a[p][p], floor) : largest);
+        sum += lambda * (scale == DampingScale::Levenberg ? largest : a[p][p] > 0 ? a[p][p] : 1);
       for (int k = 1; k < q; ++k) sum -= l[p][k] * l[q][k];
       if (p == q) {
         if (!(sum > 0)) return false;

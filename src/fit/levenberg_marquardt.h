@@ -36,8 +36,9 @@ struct LeastSquaresOutcome {
 };
 
 // How the damping weighs the parameters: by each one's own curvature (Marquardt: the
-// steps do not depend on the parameters' units) or all by the largest (Levenberg: the
-// best-determined parameters move first, which keeps some starts off a plateau).
+// steps do not depend on the parameters' units, however far apart) or all by the largest
+// (Levenberg: the best-determined parameters move first, which keeps some starts off a
+// plateau).
 enum class DampingScale { Marquardt, Levenberg };
 
 // Minimises from x (elements 1..n in; out the best point with its sum of squares in
