@@ -77,7 +77,7 @@ for entry in "${problems[@]}"; do
   for start in 1 2; do
     mapfile -t values < <(awk -v c=$((start + 2)) '$1 ~ /^b[0-9]$/ && $2 == "=" { print $c }' "$nist")
     write_par "$count" "${values[@]}" >"$name-$start.par"
-    args=("$name.dat" --formula "$qformula" --par "$name-$start.par" --method lm --limit 10000 --json)
+    args=("$name.dat" --formula "$qformula" --par "$name-$start.par" --method lm --json)
     tilde=$(printf '~%s, ' "${values[@]}")
     signature=$(seq -s, -f 'b%g' 1 "$count")
     cat >"$name-$start.fit" <<FIT

@@ -1,9 +1,13 @@
 // Levenberg-Marquardt on chi-square as the sum of squared residuals, in 80-bit, in packed
 // coordinates (elements 1..n the free parameters, element m the chi-square). Each
 // iteration forms the Jacobian by forward differences and tries damped Gauss-Newton steps
-// (J^T J + lambda diag(J^T J)) d = -J^T r, each trial point clipped into the bounds,
-// until one lowers chi-square; lambda shrinks after a good step and grows after a bad one.
-// The start point is moved into the bounds; a parameter on a bound that the gradient
+// v from (J^T J + lambda D) v = -J^T r, until one lowers chi-square; lambda shrinks after
+// a good step (by how well the linear model predicted the decrease v gives) and grows
+// after a bad one. Each step v carries the geodesic acceleration a (the same system with
+// the residuals' second derivative along v, by one more evaluation) as v + a/2, which
+// follows a curved valley much further than v alone, unless the probe point faults or
+// leaves the bounds or a/2 is not small beside v. Each trial point is clipped into the
+// bounds; the start point is moved into them; a parameter on a bound that the gradient
 // pushes outwards is held there for the step.
 // A trial point where the model faults counts as a worse point.
 // Stopping rules: converged when an accepted step taken with little damping (lambda
@@ -36,8 +40,9 @@ struct LeastSquaresOutcome {
 };
 
 // How the damping weighs the parameters: by each one's own curvature (Marquardt: the
-// steps do not depend on the parameters' units) or all by the largest (Levenberg: the
-// best-determined parameters move first, which keeps some starts off a plateau).
+// steps do not depend on the parameters' units, however far apart) or all by the largest
+// (Levenberg: the best-determined parameters move first, which keeps some starts off a
+// plateau).
 enum class DampingScale { Marquardt, Levenberg };
 
 // Minimises from x (elements 1..n in; out the best point with its sum of squares in

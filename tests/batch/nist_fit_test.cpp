@@ -2,9 +2,8 @@
 // problems that can be typed as a formula: from both published starts the fitted values
 // agree with the certified ones to 6 significant digits (relative difference below 1e-6;
 // the data are held as 32-bit floats, which moves the minimum by about 1e-7), and the
-// standard errors scaled by sqrt(chi-square / NDF) are the certified standard deviations.
-// The limit is raised to 10000 for MGH10 from its first start, whose valley takes the first
-// run some 4400 iterations; the others converge long before it.
+// standard errors scaled by sqrt(chi-square / NDF) are the certified standard deviations,
+// all within the default iteration limit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,8 +77,8 @@ TEST_P(NistFit, LevenbergMarquardtReachesTheCertifiedValues) {
   std::vector<bool> free;
   for (int i = 0; i < 4; ++i) free.push_back(i < problem.parameters);
   folder.Write("start.par", FormulaParFile(start == 1 ? nist.start1 : nist.start2, free, "-1E-10"));
-  const FitProcess run = folder.Run({"data.dat", "--formula", problem.formula, "--par", "start.par",
-                                     "--method", "lm", "--limit", "10000", "--json"});
+  const FitProcess run = folder.Run(
+      {"data.dat", "--formula", problem.formula, "--par", "start.par", "--method", "lm", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("\"converged\": true"), std::string::npos);
   // The names come from the file's 10-character fields, written without their blanks.

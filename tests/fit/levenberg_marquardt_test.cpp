@@ -104,6 +104,37 @@ TEST(MinimizeLeastSquares, TheIterationLimitEndsTheSearchUnconverged) {
   EXPECT_EQ(outcome.Iterations, 3);
 }
 
+TEST(MinimizeLeastSquares, TheStepsDoNotDependOnTheParametersUnits) {
+  // y = A (1 - exp(-B x)) with A counted in units of 2^-130 (a power of 2, so every
+  // quantity scales exactly): the curvature of A then lies 2^260 below that of B, and
+  // the same steps must still be taken, to the same point in the other unit.
+  const std::vector<Extended> xs{1, 2, 3, 4, 6, 8}, ys{1.32L, 2.3L, 2.95L, 3.5L, 4.1L, 4.5L};
+  std::vector<Extended> ends;
+  std::vector<int> iterations;
+  for (const Extended unit : {1.0L, std::ldexp(1.0L, -130)}) {
+    LeastSquaresProblem problem = Problem(
+        [&](const PackedVector& p, ResidualVector& r) {
+          r.resize(xs.size());
+          for (std::size_t i = 0; i < xs.size(); ++i)
+            r[i] = p[1] * unit * (1 - std::exp(-p[2] * xs[i])) - ys[i];
+        },
+        2);
+    for (PackedVector* scaled : {&problem.Accuracies, &problem.Lower, &problem.Upper})
+      (*scaled)[1] /= unit;
+    PackedVector x;
+    x[1] = 1 / unit;
+    x[2] = 1;
+    bool stop = false;
+    const auto outcome = MinimizeLeastSquares(problem, x, 100, nullptr, stop);
+    EXPECT_TRUE(outcome.Converged);
+    iterations.push_back(outcome.Iterations);
+    ends.push_back(x[1] * unit);
+  }
+  EXPECT_EQ(iterations[0], iterations[1]);
+  EXPECT_NEAR(ends[0], ends[1], 1e-12L * ends[0]);
+  EXPECT_NEAR(ends[0], 5, 0.5L);
+}
+
 TEST(MinimizeLeastSquares, NoPointOutsideTheBoundsIsEvaluatedAndTheBestLiesOnTheBound) {
   // The line's b would be 1.99; an upper bound of 1.5 holds it there, and a is then the
   // best a for b = 1.5: the mean of y - 1.5 x.
