@@ -10,23 +10,14 @@ namespace {
 
 constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
 
-template <typename Function>
-Function Sdl(const char* name) {
-  return reinterpret_cast<Function>(LibrarySymbol(kSdlLibrary, name));
-}
-
 }  // namespace
 
-// Defines `name` to call the library's function, or to return `missing` without it.
-#define QUORVIX_FROM_SDL(result, name, missing, params, args)         \
-  extern "C" result name params {                                     \
-    static const auto function = Sdl<result(SDLCALL*) params>(#name); \
-    if (!function) return missing;                                    \
-    return function args;                                             \
-  }
+// SDL declares its functions SDLCALL, which is the plain C convention on Linux.
+#define QUORVIX_FROM_SDL(...) QUORVIX_FORWARD(kSdlLibrary, __VA_ARGS__)
 
 extern "C" const char* SDL_GetError(void) {
-  static const auto function = Sdl<const char*(SDLCALL*)(void)>("SDL_GetError");
+  static const auto function =
+      LibraryFunction<const char*(SDLCALL*)(void)>(kSdlLibrary, "SDL_GetError");
   return function ? function() : "the SDL2 library (libSDL2-2.0.so.0) cannot be loaded";
 }
 

@@ -11,23 +11,13 @@ namespace {
 
 constexpr const char* kCairoLibrary = "libcairo.so.2";
 
-template <typename Function>
-Function Cairo(const char* name) {
-  return reinterpret_cast<Function>(LibrarySymbol(kCairoLibrary, name));
-}
-
 }  // namespace
 
-// Defines `name` to call the library's function, or to return `missing` without it.
-#define QUORVIX_FROM_CAIRO(result, name, missing, params, args)  \
-  extern "C" result name params {                                \
-    static const auto function = Cairo<result(*) params>(#name); \
-    if (!function) return missing;                               \
-    return function args;                                        \
-  }
+#define QUORVIX_FROM_CAIRO(...) QUORVIX_FORWARD(kCairoLibrary, __VA_ARGS__)
 
 extern "C" const char* cairo_status_to_string(cairo_status_t status) {
-  static const auto function = Cairo<const char* (*)(cairo_status_t)>("cairo_status_to_string");
+  static const auto function =
+      LibraryFunction<const char* (*)(cairo_status_t)>(kCairoLibrary, "cairo_status_to_string");
   return function ? function(status) : "the cairo library (libcairo.so.2) cannot be loaded";
 }
 
