@@ -91,8 +91,9 @@ Extended X87Exp(Extended x) {
   return r;
 }
 
-// The bare arithmetic of the built-in Gauss chi-square, inline and without any fault test:
-// what the engine's sum cannot go below, with the library's expl and with the x87 exp.
+// The bare arithmetic of the built-in Gauss chi-square, inline, one point after another
+// and without any fault test: the reference the engine's sum is measured against, with
+// the library's expl and with the x87 exp.
 using ExpFunction = Extended (*)(Extended);
 
 [[gnu::always_inline]] inline Extended BareSum(std::span<const FitPoint> points,

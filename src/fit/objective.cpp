@@ -1,5 +1,7 @@
 #include "fit/objective.h"
 
+#include <array>
+
 #include "model/unchecked_model.h"
 #include "platform/fault.h"
 #include "platform/math_faults.h"
@@ -7,32 +9,61 @@
 
 namespace {
 
-template <typename Model>
-Extended PlainTerm(Model& model, const FitPoint& point) {
-  const Extended r = (model(point.X) - Extended{point.Y}) / Extended{point.YError};
+Extended PlainTerm(Extended value, const FitPoint& point) {
+  const Extended r = (value - Extended{point.Y}) / Extended{point.YError};
   return r * r;
 }
 
 // The model value is the mean over the ends of the x-error interval; the squared
 // difference of the ends adds to the variance.
-template <typename Model>
-Extended XErrorTerm(Model& model, const FitPoint& point) {
-  const Extended x = point.X, halfWidth = 0.5L * Extended{point.XError};
-  const Extended f1 = model(x - halfWidth);
-  const Extended f2 = model(x + halfWidth);
+Extended XErrorTerm(Extended f1, Extended f2, const FitPoint& point) {
   const Extended r = 0.5L * (f1 + f2) - Extended{point.Y};
   const Extended ey = point.YError, spread = f2 - f1;
   return r * r / (ey * ey + spread * spread);
 }
 
+// The ends of a point's x-error interval.
+std::array<Extended, 2> Ends(const FitPoint& point) {
+  const Extended x = point.X, halfWidth = 0.5L * Extended{point.XError};
+  return {x - halfWidth, x + halfWidth};
+}
+
+// Evaluates point after point, each interval's left end first: the order that meets the
+// first fault.
 template <typename Model>
 Extended Sum(std::span<const FitPoint> points, Model& model, bool xErrorsUsing) {
   Extended sum = 0;
-  if (xErrorsUsing) {
-    for (const FitPoint& point : points) sum += XErrorTerm(model, point);
-  } else {
-    for (const FitPoint& point : points) sum += PlainTerm(model, point);
+  for (const FitPoint& point : points) {
+    if (xErrorsUsing) {
+      const auto [left, right] = Ends(point);
+      const Extended f1 = model(left);
+      sum += XErrorTerm(f1, model(right), point);
+    } else {
+      sum += PlainTerm(model(point.X), point);
+    }
   }
+  return sum;
+}
+
+// The same terms added in the same order, the model evaluated at two abscissae at once:
+// an interval's two ends, or two points.
+Extended SumInPairs(std::span<const FitPoint> points, UncheckedModel& model, bool xErrorsUsing) {
+  Extended sum = 0;
+  if (xErrorsUsing) {
+    for (const FitPoint& point : points) {
+      const auto [left, right] = Ends(point);
+      const auto [f1, f2] = model.Twice(left, right);
+      sum += XErrorTerm(f1, f2, point);
+    }
+    return sum;
+  }
+  std::size_t i = 0;
+  for (; i + 1 < points.size(); i += 2) {
+    const auto [f1, f2] = model.Twice(points[i].X, points[i + 1].X);
+    sum += PlainTerm(f1, points[i]);
+    sum += PlainTerm(f2, points[i + 1]);
+  }
+  if (i < points.size()) sum += PlainTerm(model(points[i].X), points[i]);
   return sum;
 }
 
@@ -50,7 +81,7 @@ bool UncheckedSum(std::span<const FitPoint> points, Evaluator model, bool xError
   if (!fast.Prepare(model, params)) return false;
   ClearMathFlags();
   try {
-    const volatile Extended value = Sum(points, fast, xErrorsUsing);
+    const volatile Extended value = SumInPairs(points, fast, xErrorsUsing);
     if (!MathFaultPending()) {
       if (!points.empty()) fast.LeaveVariables(LastAbscissa(points, xErrorsUsing));
       sum = value;

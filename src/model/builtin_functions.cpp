@@ -42,22 +42,22 @@ GaussPeak MakePeak(Extended m, Extended s, Extended n) { return {m, s, kInvSqrtT
 }
 
 [[gnu::noinline]] Extended AnyPower(Extended x, const ParamVector& p) {
-  return p[2] * std::exp(p[3] * std::log(std::fabs(x - p[1])));
+  return p[2] * InlineExp(p[3] * std::log(std::fabs(x - p[1])));
 }
 
 [[gnu::noinline]] Extended Exponents(Extended x, const ParamVector& p) {
-  return p[2] * std::exp(x * -p[1]) + p[4] * std::exp(x * -p[3]);
+  return p[2] * InlineExp(x * -p[1]) + p[4] * InlineExp(x * -p[3]);
 }
 
 [[gnu::noinline]] Extended AnyExp(Extended x, const ParamVector& p) {
-  const Extended u = std::exp(p[9] * std::log(std::fabs(x - p[7])));
-  return std::exp(u * -p[8]) * PolyValue(x, p, 5);
+  const Extended u = InlineExp(p[9] * std::log(std::fabs(x - p[7])));
+  return InlineExp(u * -p[8]) * PolyValue(x, p, 5);
 }
 
 // The exponent polynomial F + Gx + ... + Jx^4 enters with a plus sign.
 [[gnu::noinline]] Extended PolyExp(Extended x, const ParamVector& p) {
   const Extended e = p[6] + x * (p[7] + x * (p[8] + x * (p[9] + x * p[10])));
-  return std::exp(e) * PolyValue(x, p, 4);
+  return InlineExp(e) * PolyValue(x, p, 4);
 }
 
 [[gnu::noinline]] Extended Gauss(Extended x, const ParamVector& p) {
@@ -70,7 +70,7 @@ GaussPeak MakePeak(Extended m, Extended s, Extended n) { return {m, s, kInvSqrtT
 
 [[gnu::noinline]] Extended GaussExp(Extended x, const ParamVector& p) {
   const Extended t = (x - p[1]) / p[2];
-  return p[4] * std::exp(-(t * t) / 2 - p[3] / x);
+  return p[4] * InlineExp(-(t * t) / 2 - p[3] / x);
 }
 
 [[gnu::noinline]] Extended Lorentz(Extended x, const ParamVector& p) {
@@ -88,12 +88,12 @@ GaussPeak MakePeak(Extended m, Extended s, Extended n) { return {m, s, kInvSqrtT
 
 [[gnu::noinline]] Extended Poisson(Extended x, const ParamVector& p) {
   const Extended xs = p[2] * (x - p[1]);
-  return p[4] * std::exp(xs * std::log(p[3]) - p[3]) / GammaOf(1 + xs);
+  return p[4] * InlineExp(xs * std::log(p[3]) - p[3]) / GammaOf(1 + xs);
 }
 
 [[gnu::noinline]] Extended GammaDist(Extended x, const ParamVector& p) {
-  const Extended power = std::exp((p[2] - 1) * std::log(p[1] * x));
-  return std::exp(x * -p[1]) * (p[1] * p[3] * power / GammaOf(p[2]));
+  const Extended power = InlineExp((p[2] - 1) * std::log(p[1] * x));
+  return InlineExp(x * -p[1]) * (p[1] * p[3] * power / GammaOf(p[2]));
 }
 
 [[gnu::noinline]] Extended Gauss1(Extended x, const ParamVector& p) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/inline_exp.h"
 #include "state/evaluator.h"
 
 constexpr Word kPeakParameterFault = 7;
@@ -43,7 +44,7 @@ struct GaussPeak {
 
 inline Extended PeakValue(const GaussPeak& peak, Extended x) {
   const Extended t = (x - peak.Mean) / peak.Width;
-  return std::exp(t * t * -0.5L) * peak.Factor;
+  return InlineExp(t * t * -0.5L) * peak.Factor;
 }
 
 // The peaks of a Gauss function for p: one for entries 8, 15 and 16; two for entry 17,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/inline_exp.h"
 #include "platform/math_faults.h"
 
 namespace {
@@ -19,6 +20,11 @@ constexpr Byte kFirstParameter = 2;  // A; X and Y vary from one evaluation to t
 constexpr Extended kLn10 = 2.302585092994045684017991454684364208L;
 constexpr int kLargestFactorial = 1754;  // 1755! exceeds the extended range
 constexpr int kLocalStack = 64;
+
+template <int kLanes>
+using Lanes = std::array<Extended, kLanes>;
+template <int kLanes>
+using LaneVariables = std::array<const Vars*, kLanes>;
 
 bool IsPush(FormulaOp op) { return op == kPushConstant || op == kPushVariable; }
 bool IsBinary(FormulaOp op) { return op >= kAdd && op <= kPowerRaise; }
@@ -40,116 +46,133 @@ Extended Factorial(Extended a) {
   return r;
 }
 
-// Runs steps [begin, end) with the top of the stack held apart from the rest. Checked runs
-// test the flags after every step, so the fault raised is the one the first faulting
-// step met.
-template <bool kChecked>
-[[gnu::noinline]] Extended Run(const FormulaStep* begin, const FormulaStep* end, const Vars& vars,
-                               Extended* stack) {
-  Extended* rest = stack;  // the elements below the top, rest[-1] the nearest
-  Extended top = 0;
-  for (const FormulaStep* s = begin; s != end; ++s) {
+// Runs steps [begin, end) for kLanes sets of variables at once, with the tops of the
+// stack held apart from the rest: each lane computes what a run with its own variables
+// alone would, and one dispatch serves them all. Checked runs (one lane) test the flags
+// after every step, so the fault raised is the one the first faulting step met.
+template <int kLanes, bool kChecked>
+[[gnu::noinline]] Lanes<kLanes> Run(const FormulaStep* begin, const FormulaStep* end,
+                                    const LaneVariables<kLanes>& vars, Lanes<kLanes>* stack) {
+  static_assert(kLanes == 1 || (kLanes == 2 && !kChecked));
+  Lanes<kLanes>* rest = stack;  // the elements below the tops, rest[-1] the nearest
+  Extended top0 = 0, top1 = 0;  // scalars, so that the compiler keeps them in registers
+  const FormulaStep* s = begin;
+  auto each = [&top0, &top1](auto f) {
+    top0 = f(top0, 0);
+    if constexpr (kLanes == 2) top1 = f(top1, 1);
+  };
+  auto variable = [&vars, &s](int l) { return vars[l]->*kVariables[s->Variable]; };
+  auto push = [&] {
+    (*rest)[0] = top0;
+    if constexpr (kLanes == 2) (*rest)[1] = top1;
+    ++rest;
+  };
+  auto pop = [&rest]() -> const Lanes<kLanes>& { return *--rest; };
+  for (; s != end; ++s) {
     switch (s->Op) {
       case kPushConstant:
-        *rest++ = top, top = s->Constant;
+        push();
+        each([s](Extended, int) { return s->Constant; });
         break;
       case kPushVariable:
-        *rest++ = top, top = vars.*kVariables[s->Variable];
+        push();
+        each([&](Extended, int l) { return variable(l); });
         break;
       case kDiscard:
-        top = *--rest;
+        each([&r = pop()](Extended, int l) { return r[l]; });
         break;
       case kNegate:
-        top = -top;
+        each([](Extended t, int) { return -t; });
         break;
       case kAdd:
-        top = *--rest + top;
+        each([&r = pop()](Extended t, int l) { return r[l] + t; });
         break;
       case kSubtract:
-        top = *--rest - top;
+        each([&r = pop()](Extended t, int l) { return r[l] - t; });
         break;
       case kMultiply:
-        top = *--rest * top;
+        each([&r = pop()](Extended t, int l) { return r[l] * t; });
         break;
       case kDivide:
-        top = *--rest / top;
+        each([&r = pop()](Extended t, int l) { return r[l] / t; });
         break;
       case kPowerRaise:
-        top = std::exp(*--rest * top);
+        each([&r = pop()](Extended t, int l) { return InlineExp(r[l] * t); });
         break;
       case kAddConstant:
-        top = top + s->Constant;
+        each([s](Extended t, int) { return t + s->Constant; });
         break;
       case kSubtractConstant:
-        top = top - s->Constant;
+        each([s](Extended t, int) { return t - s->Constant; });
         break;
       case kMultiplyConstant:
-        top = top * s->Constant;
+        each([s](Extended t, int) { return t * s->Constant; });
         break;
       case kDivideConstant:
-        top = top / s->Constant;
+        each([s](Extended t, int) { return t / s->Constant; });
         break;
       case kPowerRaiseConstant:
-        top = std::exp(top * s->Constant);
+        each([s](Extended t, int) { return InlineExp(t * s->Constant); });
         break;
       case kAddVariable:
-        top = top + vars.*kVariables[s->Variable];
+        each([&](Extended t, int l) { return t + variable(l); });
         break;
       case kSubtractVariable:
-        top = top - vars.*kVariables[s->Variable];
+        each([&](Extended t, int l) { return t - variable(l); });
         break;
       case kMultiplyVariable:
-        top = top * vars.*kVariables[s->Variable];
+        each([&](Extended t, int l) { return t * variable(l); });
         break;
       case kDivideVariable:
-        top = top / vars.*kVariables[s->Variable];
+        each([&](Extended t, int l) { return t / variable(l); });
         break;
       case kPowerRaiseVariable:
-        top = std::exp(top * vars.*kVariables[s->Variable]);
+        each([&](Extended t, int l) { return InlineExp(t * variable(l)); });
         break;
       case kPowerConstant:
-        top = std::exp(std::log(top) * s->Constant);
+        each([s](Extended t, int) { return InlineExp(std::log(t) * s->Constant); });
         break;
       case kPowerVariable:
-        top = std::exp(std::log(top) * vars.*kVariables[s->Variable]);
+        each([&](Extended t, int l) { return InlineExp(std::log(t) * variable(l)); });
         break;
       case kPowerBase:
-        top = std::log(top);
+        each([](Extended t, int) { return std::log(t); });
         break;
       case kAbs:
-        top = std::fabs(top);
+        each([](Extended t, int) { return std::fabs(t); });
         break;
       case kSqrt:
-        top = std::sqrt(std::fabs(top));
+        each([](Extended t, int) { return std::sqrt(std::fabs(t)); });
         break;
       case kSqr:
-        top = top * top;
+        each([](Extended t, int) { return t * t; });
         break;
       case kSin:
-        top = std::sin(top);
+        each([](Extended t, int) { return std::sin(t); });
         break;
       case kCos:
-        top = std::cos(top);
+        each([](Extended t, int) { return std::cos(t); });
         break;
       case kArctan:
-        top = std::atan(top);
+        each([](Extended t, int) { return std::atan(t); });
         break;
       case kLn:
-        top = top > 0 ? std::log(top) : 0.01L;
+        each([](Extended t, int) { return t > 0 ? std::log(t) : 0.01L; });
         break;
       case kLog:
-        top = top == 0 ? 0.01L : std::log(top) / kLn10;
+        each([](Extended t, int) { return t == 0 ? 0.01L : std::log(t) / kLn10; });
         break;
       case kExp:
-        top = std::exp(top);
+        each([](Extended t, int) { return InlineExp(t); });
         break;
       case kFact:
-        top = Factorial(top);
+        each([](Extended t, int) { return Factorial(t); });
         break;
     }
     if constexpr (kChecked) RaiseEvaluationFaults();
   }
-  return top;
+  if constexpr (kLanes == 2) return {top0, top1};
+  return {top0};
 }
 
 // Finds the largest parts of Steps that read no X or Y (an ignored argument counts), and
@@ -219,8 +242,15 @@ void AppendFast(std::vector<FormulaStep>& fast, FormulaStep step, std::size_t* t
   fast.push_back(step);
 }
 
-Extended RunSteps(const std::vector<FormulaStep>& steps, const Vars& vars, Extended* stack) {
-  return Run<false>(steps.data(), steps.data() + steps.size(), vars, stack);
+// One lane: the steps [begin, end) for vars.
+template <bool kChecked>
+Extended RunOne(const FormulaStep* begin, const FormulaStep* end, const Vars& vars,
+                Lanes<1>* stack) {
+  return Run<1, kChecked>(begin, end, {&vars}, stack)[0];
+}
+
+Extended RunSteps(const std::vector<FormulaStep>& steps, const Vars& vars, Lanes<1>* stack) {
+  return RunOne<false>(steps.data(), steps.data() + steps.size(), vars, stack);
 }
 
 // The same value bit for bit (so -0 differs from 0). Extended values are compared by
@@ -237,26 +267,28 @@ bool SameParameters(const KnownParameters& k, const Vars& v) {
 
 // Computes the parameter-only parts for the current A to D into Fast. A part that faults
 // marks the parameters faulty: Steps is then run as read, to meet its first fault.
-void UpdateParameterParts(const FormulaCode& code, const Vars& vars, Extended* stack) {
+void UpdateParameterParts(const FormulaCode& code, const Vars& vars, Lanes<1>* stack) {
   const FormulaStep* steps = code.Steps.data();
   for (const ParameterPart& part : code.Parts) {
-    code.Fast[part.Target].Constant = Run<false>(steps + part.Begin, steps + part.End, vars, stack);
+    code.Fast[part.Target].Constant =
+        RunOne<false>(steps + part.Begin, steps + part.End, vars, stack);
   }
   code.Known = {true, MathFaultPending(), vars.A, vars.B, vars.C, vars.D};
   ClearMathFlags();
 }
 
 // A stack for one run: on the machine stack unless the formula nests very deeply.
+template <int kLanes = 1>
 class RunStack {
  public:
   explicit RunStack(int depth) {
     if (depth > kLocalStack) large_.resize(depth);
   }
-  Extended* data() { return large_.empty() ? local_.data() : large_.data(); }
+  Lanes<kLanes>* data() { return large_.empty() ? local_.data() : large_.data(); }
 
  private:
-  std::array<Extended, kLocalStack> local_;
-  std::vector<Extended> large_;
+  std::array<Lanes<kLanes>, kLocalStack> local_;
+  std::vector<Lanes<kLanes>> large_;
 };
 
 }  // namespace
@@ -279,7 +311,7 @@ void PrepareFastSteps(FormulaCode& code) {
 }
 
 Extended RunFormula(const FormulaCode& code, const ExpressionVariables& vars) {
-  RunStack stack(code.MaxDepth);
+  RunStack<> stack(code.MaxDepth);
   ClearMathFlags();
   if (!code.Parts.empty() && !SameParameters(code.Known, vars)) {
     UpdateParameterParts(code, vars, stack.data());
@@ -288,19 +320,19 @@ Extended RunFormula(const FormulaCode& code, const ExpressionVariables& vars) {
   const volatile Extended y = RunSteps(steps, vars, stack.data());
   if (MathFaultPending()) {
     ClearMathFlags();
-    Run<true>(code.Steps.data(), code.Steps.data() + code.Steps.size(), vars, stack.data());
+    RunOne<true>(code.Steps.data(), code.Steps.data() + code.Steps.size(), vars, stack.data());
     RaiseEvaluationFaults();
   }
   return y;
 }
 
 Extended RunFormulaAsRead(const FormulaCode& code, const ExpressionVariables& vars) {
-  RunStack stack(code.MaxDepth);
+  RunStack<> stack(code.MaxDepth);
   ClearMathFlags();
   const volatile Extended y = RunSteps(code.Steps, vars, stack.data());
   if (MathFaultPending()) {
     ClearMathFlags();
-    Run<true>(code.Steps.data(), code.Steps.data() + code.Steps.size(), vars, stack.data());
+    RunOne<true>(code.Steps.data(), code.Steps.data() + code.Steps.size(), vars, stack.data());
     RaiseEvaluationFaults();
   }
   return y;
@@ -308,14 +340,14 @@ Extended RunFormulaAsRead(const FormulaCode& code, const ExpressionVariables& va
 
 bool PrepareFormula(const FormulaCode& code, const ExpressionVariables& vars,
                     PreparedFormula& prepared) {
-  RunStack stack(code.MaxDepth);
+  RunStack<> stack(code.MaxDepth);
   prepared.Steps = code.Fast;
   prepared.MaxDepth = code.MaxDepth;
   ClearMathFlags();
   const FormulaStep* steps = code.Steps.data();
   for (const ParameterPart& part : code.Parts) {
     prepared.Steps[part.Target].Constant =
-        Run<false>(steps + part.Begin, steps + part.End, vars, stack.data());
+        RunOne<false>(steps + part.Begin, steps + part.End, vars, stack.data());
   }
   if (!MathFaultPending()) return true;
   ClearMathFlags();
@@ -323,6 +355,14 @@ bool PrepareFormula(const FormulaCode& code, const ExpressionVariables& vars,
 }
 
 Extended RunPreparedFormula(const PreparedFormula& prepared, const ExpressionVariables& vars) {
-  RunStack stack(prepared.MaxDepth);
+  RunStack<> stack(prepared.MaxDepth);
   return RunSteps(prepared.Steps, vars, stack.data());
+}
+
+std::array<Extended, 2> RunPreparedFormulaTwice(const PreparedFormula& prepared,
+                                                const ExpressionVariables& first,
+                                                const ExpressionVariables& second) {
+  RunStack<2> stack(prepared.MaxDepth);
+  const FormulaStep* steps = prepared.Steps.data();
+  return Run<2, false>(steps, steps + prepared.Steps.size(), {&first, &second}, stack.data());
 }

@@ -5,6 +5,7 @@
 // a parsed form keeps the values of its parameter-only parts between runs.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -99,5 +100,10 @@ bool PrepareFormula(const FormulaCode& code, const ExpressionVariables& vars,
 // flag is raised. The flags are neither cleared nor tested: the caller tests them once
 // after many runs.
 Extended RunPreparedFormula(const PreparedFormula& prepared, const ExpressionVariables& vars);
+// RunPreparedFormula for two sets of variables at once (cheaper than two runs), each value
+// bit for bit that of its own run.
+std::array<Extended, 2> RunPreparedFormulaTwice(const PreparedFormula& prepared,
+                                                const ExpressionVariables& first,
+                                                const ExpressionVariables& second);
 // Runs Steps one by one, as read: the reference that RunFormula must agree with.
 Extended RunFormulaAsRead(const FormulaCode& code, const ExpressionVariables& vars);

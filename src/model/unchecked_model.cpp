@@ -22,6 +22,7 @@ bool UncheckedModel::Prepare(Evaluator model, const ParamVector& p) {
   const std::lock_guard lock(ModelStateLock());
   vars_ = ExpressionVars();
   SetModelVariables(vars_, 0, p);
+  second_ = vars_;
   return PrepareFormula(CachedFormula(State().CurrentTitle), vars_, prepared_);
 }
 

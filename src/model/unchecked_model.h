@@ -7,6 +7,7 @@
 // threads may use models of their own at once.
 #pragma once
 
+#include <array>
 #include <mutex>
 
 #include "model/builtin_functions.h"
@@ -34,6 +35,13 @@ class UncheckedModel {
     return RunPreparedFormula(prepared_, vars_);
   }
 
+  // The values at x1 and x2, as two calls give them.
+  std::array<Extended, 2> Twice(Extended x1, Extended x2) {
+    if (kind_ != Kind::kFormula) return {(*this)(x1), (*this)(x2)};
+    vars_.X = x1, second_.X = x2;
+    return RunPreparedFormulaTwice(prepared_, vars_, second_);
+  }
+
   // Leaves the formula variables as the evaluator would after its last evaluation at x
   // (X and A to D set); nothing for a built-in function.
   void LeaveVariables(Extended x) const;
@@ -45,7 +53,7 @@ class UncheckedModel {
   const ParamVector* params_ = nullptr;
   std::array<GaussPeak, 2> peaks_;
   PreparedFormula prepared_;
-  ExpressionVariables vars_;
+  ExpressionVariables vars_, second_;
 };
 
 // True when model has an unchecked form.

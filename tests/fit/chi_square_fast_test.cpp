@@ -73,11 +73,13 @@ Outcome Plain(const std::vector<FitPoint>& points, Evaluator model, bool xErrors
   });
 }
 
-// Points over both signs of x, with x = 0 and a point of zero y error among them.
+// Seven or eight points (the sum takes them two at a time) over both signs of x, with
+// x = 0 and a point of zero y error among them.
 std::vector<FitPoint> MakePoints(std::mt19937& rng, bool withZeroError) {
   static const Single kX[] = {-2, -1, -0.5f, 0, 0.25f, 0.5f, 1, 1.5f, 2, 3, 7};
   std::vector<FitPoint> points;
-  for (int i = 0; i < 8; ++i) {
+  const int count = 7 + static_cast<int>(rng() % 2);
+  for (int i = 0; i < count; ++i) {
     points.push_back({kX[rng() % std::size(kX)], static_cast<Single>(rng() % 7) - 3,
                       static_cast<Single>(rng() % 3) * 0.25f,
                       0.5f + static_cast<Single>(rng() % 3)});
