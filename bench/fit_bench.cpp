@@ -1,11 +1,16 @@
 // The cost of a fit: chi-square over 500 points for the built-in Gauss function and for
 // the same peak typed as a formula, each without and with x errors (the x-error form
-// evaluates the model twice per point); and complete fits of a synthetic two-peak data
+// evaluates the model twice per point), beside the bare arithmetic, and their ratios
+// measured side by side (BM_ChiSquareRatios); complete fits of a synthetic two-peak data
 // set (Gauss1 + Gauss2, six free parameters) with the Simplex and the Complex method,
-// from the same start values and a fixed random seed every time.
+// from the same start values and a fixed random seed every time; the iteration display
+// and a NIST fit with and without it.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <span>
 #include <string>
@@ -134,6 +139,40 @@ BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, X87Exp, X87Exp, false);
 BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, X87ExpXErrors, X87Exp, true);
 BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, LibraryExp, LibraryExp, false);
 BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, LibraryExpXErrors, LibraryExp, true);
+
+// The goals' ratios measured side by side: each round times every sum in turn, so a busy
+// moment of a shared machine falls on all of them alike. Counters: the built-in sum over
+// the bare x87 limit (without and with x errors), and the formula over the built-in sum.
+void BM_ChiSquareRatios(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  State().CurrentTitle = kGaussFormula;
+  const ParamVector p = OnePeakParams();
+  const std::span<const FitPoint> points(OnePeakPoints());
+  const std::array<std::function<Extended()>, 6> sums = {
+      [&] { return ChiSquareOver(points, GaussFunction, false, p); },
+      [&] { return ChiSquareOver(points, GaussFunction, true, p); },
+      [&] { return ChiSquareOver(points, HandEnteredFunction, false, p); },
+      [&] { return ChiSquareOver(points, HandEnteredFunction, true, p); },
+      [&] { return BareSum(points, p, false, X87Exp); },
+      [&] { return BareSum(points, p, true, X87Exp); }};
+  std::array<Clock::duration, 6> spent{};
+  constexpr int kSumsPerTurn = 10;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+      const Clock::time_point start = Clock::now();
+      for (int k = 0; k < kSumsPerTurn; ++k) benchmark::DoNotOptimize(sums[i]());
+      spent[i] += Clock::now() - start;
+    }
+  }
+  auto ratio = [&](int a, int b) {
+    return static_cast<double>(spent[a].count()) / spent[b].count();
+  };
+  state.counters["BuiltIn/X87"] = ratio(0, 4);
+  state.counters["BuiltInXErrors/X87XErrors"] = ratio(1, 5);
+  state.counters["Formula/BuiltIn"] = ratio(2, 0);
+  state.counters["FormulaXErrors/BuiltInXErrors"] = ratio(3, 1);
+}
+BENCHMARK(BM_ChiSquareRatios)->Unit(benchmark::kMillisecond);
 
 // Two peaks, mean 6 width 1 area 50 and mean 13 width 1.5 area 80, over x = 0 .. 19.9
 // in 200 points with 5 % noise and a floor of 0.3, from a fixed seed: the program's data.

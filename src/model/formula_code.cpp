@@ -242,6 +242,52 @@ void AppendFast(std::vector<FormulaStep>& fast, FormulaStep step, std::size_t* t
   fast.push_back(step);
 }
 
+bool IsCommutative(FormulaOp op) { return op == kAdd || op == kMultiply; }
+
+// Where a + b or a * b has a single push for a, the operation takes that push as its
+// operand after b instead (b + a and b * a are the same bit for bit): a is then never
+// stored below b. Parameter parts' targets follow their steps.
+void MoveLeftPushes(std::vector<FormulaStep>& fast, std::vector<ParameterPart>& parts) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> begins;  // where each value on the stack begins
+  std::vector<std::size_t> takes(fast.size(), kNone), takenBy(fast.size(), kNone);
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    const FormulaOp op = fast[i].Op;
+    if (IsPush(op)) {
+      begins.push_back(i);
+      continue;
+    }
+    if (op != kDiscard && !IsBinary(op)) continue;           // no change to where the top begins
+    if (begins.size() < (op == kDiscard ? 1U : 2U)) return;  // not a whole formula
+    const std::size_t right = begins.back();
+    begins.pop_back();
+    if (op == kDiscard || !IsCommutative(op)) continue;
+    std::size_t next = begins.back() + 1;  // the first step after a's that stays
+    while (next < right && takenBy[next] != kNone) ++next;
+    if (next == right && IsPush(fast[begins.back()].Op)) {
+      takes[i] = begins.back(), takenBy[begins.back()] = i;
+      begins.back() = right;
+    }
+  }
+  std::vector<FormulaStep> moved;
+  std::vector<std::size_t> newIndex(fast.size());
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    if (takenBy[i] != kNone) continue;
+    newIndex[i] = moved.size();
+    FormulaStep step = fast[i];
+    if (takes[i] != kNone) {
+      const FormulaStep& push = fast[takes[i]];
+      step = {WithOperand(step.Op, push.Op), push.Variable, push.Constant};
+    }
+    moved.push_back(step);
+  }
+  for (ParameterPart& part : parts) {
+    const std::size_t t = part.Target;
+    part.Target = newIndex[takenBy[t] != kNone ? takenBy[t] : t];
+  }
+  fast = std::move(moved);
+}
+
 // One lane: the steps [begin, end) for vars.
 template <bool kChecked>
 Extended RunOne(const FormulaStep* begin, const FormulaStep* end, const Vars& vars,
@@ -307,6 +353,7 @@ void PrepareFastSteps(FormulaCode& code) {
     }
     AppendFast(code.Fast, code.Steps[i], next > 0 ? &code.Parts[next - 1].Target : nullptr);
   }
+  MoveLeftPushes(code.Fast, code.Parts);
   code.Known = {};
 }
 
