@@ -68,6 +68,14 @@ template <int kLanes, bool kChecked>
     ++rest;
   };
   auto pop = [&rest]() -> const Lanes<kLanes>& { return *--rest; };
+  if (s != end && IsPush(s->Op)) {
+    // The first push leaves the starting tops (0) below: written as zero bytes, cheaper
+    // than x87 stores. Nothing computes with them; an ignored argument moves them only.
+    std::memset(static_cast<void*>(rest++), 0, sizeof(Lanes<kLanes>));
+    each([&](Extended, int l) { return s->Op == kPushConstant ? s->Constant : variable(l); });
+    if constexpr (kChecked) RaiseEvaluationFaults();
+    ++s;
+  }
   for (; s != end; ++s) {
     switch (s->Op) {
       case kPushConstant:
