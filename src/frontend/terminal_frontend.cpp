@@ -15,7 +15,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "platform/ending_signals.h"
 #include "platform/services.h"
 #include "platform/shell_runner.h"
+#include "platform/virtual_clock.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -320,19 +320,7 @@ class TerminalSession : public Keyboard, public Clock, public CommandShell {
   }
   void WaitForKey() override { WaitKey(); }
 
-  DateTime Now() override {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return {local.tm_year + 1900,
-            local.tm_mon + 1,
-            local.tm_mday,
-            local.tm_hour,
-            local.tm_min,
-            local.tm_sec,
-            static_cast<int>(now.tv_nsec / 10000000)};
-  }
+  DateTime Now() override { return LocalTimeNow(); }
   void Delay(unsigned ms) override;
 
   void Run() override;

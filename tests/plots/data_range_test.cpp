@@ -79,6 +79,16 @@ class DataRangeScreen : public GraphicsTest {
     s.FitRange = s.DataExtent;
     s.DrawWindow = {2, 1, 8, 3};  // as the DRAW FIT edges may have been left
   }
+  // Shows the data range screen, leaves it with Esc and sets up its last plot again by
+  // hand, to look at it in graphics mode.
+  void ShowAndRedraw() {
+    platform.keyboard.Type("<Esc>");
+    ShowDataRange();
+    EnterGraphics();
+    DefineWorld(2, 0, -0.5f, 10, 5.5f);
+    SelectWorld(2);
+    SelectWindow(1);
+  }
   // Pixels of the marker column x, every fourth row of the plot area.
   int MarkerPixels(int x, int color) const {
     const WindowRect& w = WorldWindows().window;
@@ -111,13 +121,7 @@ TEST_F(DataRangeScreen, MarkerInvertsEveryFourthPixelAndTogglingTwiceRestores) {
   ProgramState& s = State();
   s.FitRange.XLow = 2.5L;
   s.FitRange.XHigh = 7.5L;
-  platform.keyboard.Type("<Esc>");
-  ShowDataRange();
-  // Draw the last screen again by hand to look at it in graphics mode.
-  EnterGraphics();
-  DefineWorld(2, 0, -0.5f, 10, 5.5f);
-  SelectWorld(2);
-  SelectWindow(1);
+  ShowAndRedraw();
   const int x = WindowX(2.5f);
   const int before = MarkerPixels(x, 15);
   ToggleBoundMarker(RangeBound::kLeft);
@@ -130,12 +134,7 @@ TEST_F(DataRangeScreen, MarkerInvertsEveryFourthPixelAndTogglingTwiceRestores) {
 }
 
 TEST_F(DataRangeScreen, NoMarkerAtTheDrawWindowEdge) {
-  platform.keyboard.Type("<Esc>");
-  ShowDataRange();
-  EnterGraphics();
-  DefineWorld(2, 0, -0.5f, 10, 5.5f);
-  SelectWorld(2);
-  SelectWindow(1);
+  ShowAndRedraw();
   const int before = CountSet(0, 0, canvas.GetMaxX() - 1, canvas.GetMaxY() - 1);
   ToggleBoundMarker(RangeBound::kLeft);
   ToggleBoundMarker(RangeBound::kRight);
