@@ -16,12 +16,13 @@
 #include <string>
 
 #include "bench_platform.h"
+#include "display/console.h"
 #include "fit/complex_method.h"
 #include "fit/fit_result.h"
-#include "fit/iteration_display.h"
 #include "fit/objective.h"
 #include "fit/packing.h"
 #include "fit/run_minimization.h"
+#include "fit_screens/iteration_display.h"
 #include "model/builtin_functions.h"
 #include "model/expression.h"
 #include "platform/fault.h"

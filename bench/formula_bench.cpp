@@ -17,7 +17,7 @@
 #include "platform/math_faults.h"
 #include "state/program_state.h"
 #include "support/formula_text_reader.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "printer/page_dump.h"
+#include "hardcopy/page_dump.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "frontend/block_renderer.h"
-#include "frontend/indexed_image.h"
-#include "frontend/kitty_image.h"
-#include "frontend/picture_fit.h"
-#include "frontend/sixel_encoder.h"
-#include "platform/graph.h"
+#include "display/graph.h"
+#include "pictures/block_renderer.h"
+#include "pictures/indexed_image.h"
+#include "pictures/kitty_image.h"
+#include "pictures/sixel_encoder.h"
 #include "support/png_reader.h"
 #include "support/screen_run.h"
+#include "terminal/picture_fit.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 
 #include <string>
 
-#include "frontend/window_frontend.h"
-#include "platform/graph.h"
+#include "display/console.h"
+#include "display/graph.h"
 #include "platform/services.h"
+#include "window/window_frontend.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ if(NOT QUORVIX_GZIP)
 endif()
 
 add_executable(fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/fontgen.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/cp437.cpp)
+  ${CMAKE_SOURCE_DIR}/src/text/cp437.cpp)
 target_include_directories(fontgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 set(_font_dir ${CMAKE_BINARY_DIR}/generated)

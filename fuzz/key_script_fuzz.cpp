@@ -1,7 +1,7 @@
 // Fuzz target: key scripts. A script either parses into keys in PC form (one byte, or 0
 // and a scan code) and dumps, or is refused with a message.
 #include "fuzz_target.h"
-#include "platform/key_script.h"
+#include "headless/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<ScriptItem> items;

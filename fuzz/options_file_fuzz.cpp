@@ -1,7 +1,7 @@
 // Fuzz target: the options file reader. Whatever a file holds, the options read from it
 // must come back unchanged when saved and read again.
 #include "fuzz_target.h"
-#include "shell/options.h"
+#include "program/options.h"
 
 namespace {
 

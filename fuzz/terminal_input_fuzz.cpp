@@ -1,9 +1,9 @@
 // Fuzz target: what the terminal sends, as keys and as replies to the start-up queries.
 // Keys read in two pieces (a cut-off sequence left for later, then the rest once no more
 // bytes come) must be the keys of reading everything at once.
-#include "frontend/key_parser.h"
-#include "frontend/terminal_replies.h"
 #include "fuzz_target.h"
+#include "terminal/key_parser.h"
+#include "terminal/terminal_replies.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input = FuzzText(data, size);

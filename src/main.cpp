@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "batch/batch_fit.h"
-#include "frontend/headless_frontend.h"
-#include "frontend/terminal_frontend.h"
-#include "frontend/window_frontend.h"
+#include "display/graph.h"
+#include "headless/headless_frontend.h"
+#include "paper/page_printer.h"
+#include "paper/printout_file.h"
 #include "platform/ending_signals.h"
 #include "platform/fault.h"
-#include "platform/graph.h"
 #include "platform/printer_port.h"
 #include "platform/services.h"
 #include "platform/version.h"
-#include "printout/page_printer.h"
-#include "printout/printout_file.h"
-#include "shell/startup.h"
+#include "program/startup.h"
+#include "terminal/terminal_frontend.h"
+#include "window/window_frontend.h"
 
 namespace {
 

@@ -13,12 +13,13 @@
 #include "fit/run_minimization.h"
 #include "fit/standard_errors.h"
 #include "model/param_file.h"
-#include "platform/cp437.h"
 #include "platform/fault.h"
 #include "platform/services.h"
 #include "report/final_values_report.h"
 #include "state/program_state.h"
-#include "ui/screen.h"
+#include "text/cp437.h"
+#include "text/date_time_text.h"
+#include "text/text_fields.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "fit/levenberg_marquardt.h"
 #include "model/function_catalogue.h"
 #include "state/data_set.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 const char kBatchUsage[] =
     "usage: quorvix fit DATA [--lines F:L] [--columns X,Y[,EX,EY]]\n"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "ui/format.h"
-#include "ui/screen.h"
+#include "text/cp437.h"
+#include "text/format.h"
+#include "text/text_fields.h"
 
 namespace {
 

@@ -4,21 +4,20 @@
 #include <cctype>
 #include <sstream>
 
-#include "data/data_extent.h"
-#include "data/data_reader.h"
-#include "data/fit_selection.h"
+#include "data/data_load.h"
 #include "fit/complex_method.h"
 #include "fit/levenberg_marquardt.h"
 #include "model/expression.h"
 #include "model/function_catalogue.h"
 #include "model/function_selection.h"
+#include "model/param_file.h"
 #include "model/param_file_reader.h"
-#include "platform/cp437.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "state/program_state.h"
-#include "ui/number_text.h"
-#include "ui/screen.h"
+#include "text/cp437.h"
+#include "text/number_text.h"
+#include "text/text_fields.h"
 
 namespace {
 
@@ -55,17 +54,6 @@ void ApplyOverrides(const BatchOptions& o, ParamTable& table, int rowCount) {
   for (const auto& name : o.Free) table.Free[SlotOrFail(table, rowCount, "--free", name)] = true;
 }
 
-void MakeCurrent(int k, const std::string& title) {
-  ProgramState& s = State();
-  const CatalogueEntry& e = Catalogue()[static_cast<std::size_t>(k)];
-  s.CurrentFunction = static_cast<Integer>(k);
-  s.CurrentEvaluator = e.Evaluator;
-  s.CurrentTitle = Cut(title, 50);
-  s.CurrentRowCount = e.RowCount;
-  ResetParamTable(Params());
-  Params().Name[static_cast<std::size_t>(e.RowCount)] = kChiSquareName;
-}
-
 // The formula as the program keeps it, after the check a typed formula gets.
 std::string CheckedFormula(const BatchOptions& o) {
   std::string text = o.Formula;
@@ -80,14 +68,14 @@ std::string CheckedFormula(const BatchOptions& o) {
 void ReadParameterFile(const std::string& path, const WarningSink& warn) {
   ProgramState& s = State();
   if (FindReadablePath(path).empty()) throw BatchInputError(path + ": cannot be read");
-  const FileLines lines = ReadFileLines(path);
-  const std::string stored = StoredFunctionTitle(lines);
-  if (!TitlesContainOneAnother(stored, s.CurrentTitle) && warn)
-    warn(path + ": parameters for " + Cp437ToUtf8(TrimBlanks(stored)) + ", loaded all the same");
+  const ParamFileText file = ReadParamFileText(path);
+  if (!WrittenFor(file, s.CurrentTitle) && warn)
+    warn(path + ": parameters for " + Cp437ToUtf8(TrimBlanks(file.StoredTitle)) +
+         ", loaded all the same");
   try {
-    ReadParamFileLines(lines, s.CurrentRowCount, Params(), s.Title);
+    LoadParamTable(file, path);
   } catch (const RunTimeFault&) {
-    const int line = FirstUnreadableParamLine(lines, s.CurrentRowCount);
+    const int line = FirstUnreadableParamLine(file.Lines, s.CurrentRowCount);
     throw BatchInputError(path + (line > 0 ? " line " + std::to_string(line) : "") +
                           ": not a parameter line of the function (" +
                           std::to_string(s.CurrentRowCount - 1) + " parameters expected)");
@@ -152,7 +140,8 @@ void LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
   if (FindReadablePath(o.DataFile).empty()) throw BatchInputError(o.DataFile + ": cannot be read");
   TextReader file(o.DataFile);
   int skipped = 0;
-  const PointRead read = ReadDataPoints(file, data, [&skipped](const std::string&) { ++skipped; });
+  const PointRead read =
+      LoadDataPoints(file, o.DataFile, kDefaultMaxX, [&skipped](const std::string&) { ++skipped; });
   if (read.outcome == ReadOutcome::kTooMany)
     throw BatchInputError(o.DataFile + ": too many data points - only " +
                           std::to_string(kMaxDataPoints) + " points are allowed");
@@ -160,12 +149,7 @@ void LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
     throw BatchInputError(o.DataFile + ": no correct data points");
   if (skipped > 0 && warn)
     warn(o.DataFile + ": " + std::to_string(skipped) + " lines are not data points, skipped");
-  TakeOverPoints(read, data);
-  ProgramState& s = State();
-  s.Options.DataFileName = Cut(o.DataFile, 255);
-  s.DataExtent = s.DrawWindow = s.FitRange = RectWithMargin(PointBounds(data), kDefaultMaxX);
-  s.DataLoaded = true;
-  if (SelectFitPoints(data, s.FitRange) == 0)
+  if (data.FitCount == 0)
     throw BatchInputError(o.DataFile + ": no point has a positive y error (column " +
                           std::to_string(o.YErrorColumn) + ")");
 }
@@ -178,10 +162,8 @@ void SetUpBatchModel(const BatchOptions& o, const WarningSink& warn) {
   if (formula) {
     const std::string text = CheckedFormula(o);
     Catalogue()[kHandEnteredEntry].FunctionTitle = text;
-    MakeCurrent(k, text);
-  } else {
-    MakeCurrent(k, Catalogue()[static_cast<std::size_t>(k)].FunctionTitle);
   }
+  MakeFunctionCurrent(k, true);
   const int rowCount = State().CurrentRowCount;
   const std::string parFile =
       o.ParFile.empty() && !formula ? Catalogue()[static_cast<std::size_t>(k)].ParFile : o.ParFile;

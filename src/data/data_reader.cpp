@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

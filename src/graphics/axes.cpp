@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "display/graph.h"
 #include "graphics/axis_scale.h"
 #include "graphics/world_window.h"
-#include "platform/graph.h"
 #include "state/program_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "graphics/graph_mode.h"
 
+#include "display/graph.h"
 #include "graphics/world_window.h"
-#include "platform/graph.h"
 #include "platform/services.h"
 #include "state/program_state.h"
 

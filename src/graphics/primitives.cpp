@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "display/graph.h"
 #include "graphics/world_window.h"
-#include "platform/graph.h"
 #include "state/program_state.h"
 
 namespace {

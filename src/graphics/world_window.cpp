@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/graph.h"
+#include "display/graph.h"
 #include "platform/services.h"
 
 namespace {

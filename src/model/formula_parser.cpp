@@ -4,7 +4,7 @@
 #include <numbers>
 #include <string_view>
 
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include "state/param_table.h"
 #include "state/plot_point.h"
 #include "state/program_state.h"
-#include "ui/format.h"
-#include "ui/screen.h"
+#include "text/date_time_text.h"
+#include "text/format.h"
+#include "text/text_fields.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "model/function_selection.h"
 
-#include "model/param_file.h"
 #include "state/data_set.h"
 #include "state/param_table.h"
 #include "state/program_state.h"
 
-void SelectFunction(int k, bool reset) {
+void MakeFunctionCurrent(int k, bool reset) {
   ProgramState& s = State();
   const CatalogueEntry& e = Catalogue()[static_cast<std::size_t>(k)];
   s.CurrentFunction = static_cast<Integer>(k);
@@ -17,7 +16,6 @@ void SelectFunction(int k, bool reset) {
   s.Ndf = static_cast<Integer>(Data().FitCount - (e.RowCount - 1));
   ResetParamTable(Params());
   Params().Name[static_cast<std::size_t>(e.RowCount)] = kChiSquareName;
-  LoadParamFile(true);
 }
 
 int FunctionMenuLength(const FunctionCatalogue& catalogue) {

@@ -1,77 +1,28 @@
 #include "model/param_file.h"
 
-#include "model/function_catalogue.h"
-#include "model/param_editor.h"
-#include "model/param_file_reader.h"
 #include "model/param_table_text.h"
-#include "platform/graph.h"
-#include "platform/services.h"
 #include "state/param_table.h"
 #include "state/program_state.h"
-#include "ui/entry.h"
-#include "ui/keys.h"
-#include "ui/screen.h"
 
-namespace {
-
-void ReturnToTextMode() { Graph().RestoreCrtMode(); }
-
-void ShowDone(const std::string& text, const std::string& name) {
-  ShowStatus(text + "`" + name + "'.");
-  SoundSignal(0);
-  WaitKeyOrTimeout(200);
+ParamFileText ReadParamFileText(const std::string& path) {
+  ParamFileText file;
+  file.Lines = ReadFileLines(path);
+  file.StoredTitle = StoredFunctionTitle(file.Lines);
+  return file;
 }
 
-// Asks for ParFileName until a name may be written; false after Esc.
-bool AskSaveName() {
+bool WrittenFor(const ParamFileText& file, const std::string& title) {
+  return TitlesContainOneAnother(file.StoredTitle, title);
+}
+
+void LoadParamTable(const ParamFileText& file, const std::string& path) {
   ProgramState& s = State();
-  for (;;) {
-    ShowStatus(" Enter file name to save parameters.        <Esc>-cancel ");
-    Integer status = 1;
-    EditLine(s.ParFileName, 1, 24, 63, status, false);
-    if (status < 0) {
-      ClearEntryRows();
-      return false;
-    }
-    if (SaveReplacesFile(s.ParFileName)) {
-      ShowStatus(" File already exist !   Overwrite ?  (y/n) ");
-      SoundSignal(1);
-      const Byte key = ReadKeyCode();
-      if (key != 'Y' && key != 'y') continue;
-    }
-    if (CanCreateFile(s.ParFileName)) return true;
-    ShowAlert(" Path not found !!! ");
-    SoundSignal(2);
-    WaitKeyOrTimeout(1000);
+  ReadParamFileLines(file.Lines, s.CurrentRowCount, Params(), s.Title);
+  if (s.LogOpen) {
+    LogLine("Parameters loaded from file " + path);
+    LogLine();
   }
 }
-
-// Asks for an existing ParFileName; false after Esc.
-bool AskLoadName() {
-  ShowStatus(" Enter file name to load parameters.        <Esc>-cancel ");
-  bool ok = false;
-  EnterExistingFileName(State().ParFileName, 1, 24, ok);
-  if (!ok) ClearEntryRows();
-  return ok;
-}
-
-void StoreNameInCatalogue(const std::string& name) {
-  const int k = State().CurrentFunction;
-  if (k >= 1 && k <= kCatalogueSize) Catalogue()[k].ParFile = Cut(name, 50);
-}
-
-// The alert for a file written for another function; true when the titles fit.
-bool CheckStoredTitle(const FileLines& lines, const std::string& functionTitle, LongInt pauseMs) {
-  const std::string stored = StoredFunctionTitle(lines);
-  if (TitlesContainOneAnother(stored, functionTitle)) return true;
-  ReturnToTextMode();
-  ShowAlert(" ERROR !!!  Parameters for " + stored);
-  SoundSignal(2);
-  WaitKeyOrTimeout(pauseMs);
-  return false;
-}
-
-}  // namespace
 
 void WriteParamFile(const std::string& name) {
   TextWriter file(name, TextWriter::Mode::kReplaceAtomically);
@@ -79,51 +30,10 @@ void WriteParamFile(const std::string& name) {
   file.Commit();
 }
 
-void SaveParamFile() {
-  if (!AskSaveName()) return;
-  ProgramState& s = State();
-  WriteParamFile(s.ParFileName);
-  if (s.LogOpen) {
-    LogLine("Parameters saved to file " + s.ParFileName);
+void SaveParamTable(const std::string& name) {
+  WriteParamFile(name);
+  if (State().LogOpen) {
+    LogLine("Parameters saved to file " + name);
     LogLine();
   }
-  ShowDone(" Parameters succesfully saved to file: ", s.ParFileName);
-}
-
-void LoadParamFile(bool quiet) {
-  ProgramState& s = State();
-  if (quiet && !FileExists(s.ParFileName)) {
-    ReturnToTextMode();
-    ShowAlert(" File " + s.ParFileName + " do not exist !!! ");
-    SoundSignal(2);
-    quiet = false;
-  }
-  if (!quiet && !AskLoadName()) return;
-  StoreNameInCatalogue(s.ParFileName);
-  const FileLines lines = ReadFileLines(s.ParFileName);
-  CheckStoredTitle(lines, s.CurrentTitle, 1000);
-  ReadParamFileLines(lines, s.CurrentRowCount, Params(), s.Title);
-  if (s.LogOpen) {
-    LogLine("Parameters loaded from file " + s.ParFileName);
-    LogLine();
-  }
-  if (quiet) return;
-  ShowDone(" Parameters succesfully loaded from file: ", s.ParFileName);
-  ParamEditor();
-}
-
-bool ReadMoreFunctionParams(const std::string& fileName, char letter,
-                            const std::string& functionTitle, int rowCount, ParamVector& values) {
-  if (!FileExists(fileName)) {
-    ReturnToTextMode();
-    ShowAlert(" File " + fileName + " for \"" + std::string(1, letter) +
-              "\" function do not exist !!! ");
-    SoundSignal(2);
-    WaitKeyOrTimeout(1000);
-    return false;
-  }
-  const FileLines lines = ReadFileLines(fileName);
-  if (!CheckStoredTitle(lines, functionTitle, 60000)) return false;
-  ReadParamFileValues(lines, rowCount, values);
-  return true;
 }

@@ -1,25 +1,28 @@
-// Parameter files: the dialogues behind "Save param." and "Load param.", the quiet load
-// that follows the choice of a function, and the values of the plot's additional
-// functions. A save writes a new file that replaces the old one only when it is complete;
-// a load whose file cannot be read to its end leaves the table and Title as they were
-// and raises the fault (106 for a bad number, 100 for a file that ends too early).
+// Parameter files of the running program: loading one into the current function's table
+// and saving the table. A save writes a new file that replaces the old one only when it is
+// complete; a load whose file cannot be read to its end leaves the table and Title as they
+// were and raises the fault (2 for a file that cannot be read, 106 for a bad number, 100
+// for a file that ends too early).
 #pragma once
 
 #include <string>
 
-#include "state/evaluator.h"
+#include "model/param_file_reader.h"
 
-// Asks for a name (ParFileName), confirms an overwrite and writes the table.
-void SaveParamFile();
+// A parameter file as read: its lines and the title of the function it was written for.
+struct ParamFileText {
+  FileLines Lines;
+  std::string StoredTitle;
+};
+ParamFileText ReadParamFileText(const std::string& path);
+// True when the file was written for a function whose title contains title or is
+// contained in it.
+bool WrittenFor(const ParamFileText& file, const std::string& title);
+// Reads the file into Params() and Title for the current function's rows, and notes the
+// load in the log.
+void LoadParamTable(const ParamFileText& file, const std::string& path);
+
 // Writes the running program's table to the file, replacing it only when complete.
 void WriteParamFile(const std::string& name);
-// Loads ParFileName (quiet: just after a function was chosen) or asks for a file (not
-// quiet, or the quiet file is missing); a file written for another function is alerted
-// and loaded all the same. A load that was asked for opens the parameter editor after.
-void LoadParamFile(bool quiet);
-// Reads the values of slots 1..rowCount-1 of fileName into values for the plot's
-// additional function named by letter. The file must exist and have been written for a
-// function whose title contains functionTitle or is contained in it; otherwise the alert
-// is shown, values is unchanged and the result is false.
-bool ReadMoreFunctionParams(const std::string& fileName, char letter,
-                            const std::string& functionTitle, int rowCount, ParamVector& values);
+// WriteParamFile, and the save noted in the log.
+void SaveParamTable(const std::string& name);

@@ -4,7 +4,7 @@
 
 #include "platform/fault.h"
 #include "platform/files.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include "platform/services.h"
 #include "state/program_state.h"
-#include "ui/format.h"
-#include "ui/screen.h"
+#include "text/date_time_text.h"
+#include "text/format.h"
+#include "text/text_fields.h"
 
 const char kParamHeading[] =
     " name    status       value    start step    accuracy      l.bound     u.bound";

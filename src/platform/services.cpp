@@ -15,8 +15,6 @@ Services& Sys() {
   return services;
 }
 
-TextConsole& Con() { return Sys().console; }
-
 void CheckBreak() {
   if (Sys().breakPending.exchange(false)) RaiseFault(fault::kBreak);
 }

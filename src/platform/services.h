@@ -1,6 +1,6 @@
-// The platform services the program runs on: the text console grid, keyboard, clock,
-// speaker, printer port, command shell and graphics canvas. A frontend (terminal,
-// window, headless) or a test installs its implementations; the program reaches them
+// The platform services the program runs on: keyboard, clock, speaker, printer port,
+// command shell and graphics canvas (the text console grid is display/console.h). A frontend
+// (terminal, window, headless) or a test installs its implementations; the program reaches them
 // only through the free functions below, which also turn the break key (Ctrl+C, or a
 // SIGINT noted by the frontend) into run-time fault 255.
 #pragma once
@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/types.h"
 
 struct DateTime {
@@ -62,7 +61,6 @@ class CommandShell {
 class GraphicsCanvas;
 
 struct Services {
-  TextConsole console;
   Keyboard* keyboard = nullptr;
   Clock* clock = nullptr;
   Speaker* speaker = nullptr;
@@ -75,7 +73,6 @@ struct Services {
 };
 
 Services& Sys();
-TextConsole& Con();
 
 bool KeyPressed();
 Byte ReadChar();

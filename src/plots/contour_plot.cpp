@@ -3,18 +3,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "display/console.h"
+#include "display/graph.h"
 #include "fit/objective.h"
 #include "graphics/axes.h"
 #include "graphics/graph_mode.h"
 #include "graphics/primitives.h"
 #include "graphics/world_window.h"
-#include "platform/graph.h"
+#include "hardcopy/graphics_dump.h"
 #include "platform/services.h"
 #include "plots/grid_fill.h"
 #include "plots/plot_world.h"
-#include "printer/graphics_dump.h"
 #include "state/program_state.h"
-#include "ui/format.h"
+#include "text/format.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 

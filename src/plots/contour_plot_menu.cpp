@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "display/console.h"
 #include "fit/fit_result.h"
 #include "platform/services.h"
 #include "plots/contour_plot.h"
 #include "state/program_state.h"
+#include "text/format.h"
 #include "ui/entry.h"
-#include "ui/format.h"
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/menu.h"

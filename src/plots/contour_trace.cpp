@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/graph.h"
 #include "graphics/graph_mode.h"
 #include "graphics/primitives.h"
 #include "graphics/world_window.h"
-#include "platform/graph.h"
 #include "state/program_state.h"
 
 namespace {

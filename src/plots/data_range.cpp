@@ -2,11 +2,11 @@
 
 #include <span>
 
+#include "display/graph.h"
 #include "graphics/axes.h"
 #include "graphics/graph_mode.h"
 #include "graphics/primitives.h"
 #include "graphics/world_window.h"
-#include "platform/graph.h"
 #include "plots/plot_data.h"
 #include "plots/plot_world.h"
 #include "ui/keys.h"

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "data/fit_selection.h"
-#include "model/expression_entry.h"
-#include "platform/console.h"
+#include "display/console.h"
+#include "function_screens/expression_entry.h"
 #include "platform/services.h"
 #include "plots/data_range.h"
 #include "state/program_state.h"
+#include "text/format.h"
 #include "ui/entry.h"
-#include "ui/format.h"
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/menu.h"

@@ -2,17 +2,17 @@
 
 #include <span>
 
+#include "display/graph.h"
+#include "function_screens/param_file_dialogs.h"
 #include "graphics/axes.h"
 #include "graphics/graph_mode.h"
 #include "graphics/primitives.h"
 #include "graphics/world_window.h"
+#include "hardcopy/graphics_dump.h"
 #include "model/function_catalogue.h"
 #include "model/function_selection.h"
-#include "model/param_file.h"
-#include "platform/graph.h"
 #include "plots/plot_data.h"
 #include "plots/plot_world.h"
-#include "printer/graphics_dump.h"
 #include "state/param_table.h"
 #include "state/program_state.h"
 #include "ui/keys.h"
@@ -33,7 +33,7 @@ class CurrentFunctionGuard {
   CurrentFunctionGuard(const CurrentFunctionGuard&) = delete;
   CurrentFunctionGuard& operator=(const CurrentFunctionGuard&) = delete;
   void Restore() const {
-    if (State().CurrentFunction != function_) SelectFunction(function_, false);
+    if (State().CurrentFunction != function_) MakeFunctionCurrent(function_, false);
   }
   void RestoreColor() const { State().GraphColor3 = color_; }
 
@@ -77,7 +77,7 @@ bool DrawSubFunctions() {
       ReportMissingFunction(letters[k - 1]);
       return false;
     }
-    SelectFunction(f, false);
+    MakeFunctionCurrent(f, false);
     DrawCurveInColor(Params().Value, static_cast<int>(k));
   }
   return true;
@@ -98,7 +98,7 @@ MoreResult DrawMoreFunctions() {
       ReportMissingFunction(letters[k - 1]);
       return MoreResult::kBadLetter;
     }
-    SelectFunction(f, false);
+    MakeFunctionCurrent(f, false);
     if (!ReadMoreFunctionParams(s.MoreFunctionFiles[k], letters[k - 1], s.CurrentTitle,
                                 Catalogue()[static_cast<std::size_t>(f)].RowCount,
                                 s.MoreFunctionParams[k])) {

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "model/expression_entry.h"
-#include "model/save_function_menu.h"
+#include "display/console.h"
+#include "function_screens/expression_entry.h"
+#include "function_screens/save_function_menu.h"
 #include "platform/services.h"
 #include "plots/draw_fit.h"
 #include "state/program_state.h"
+#include "text/format.h"
 #include "ui/entry.h"
-#include "ui/format.h"
 #include "ui/help.h"
 #include "ui/keys.h"
 #include "ui/menu.h"

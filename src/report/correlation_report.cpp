@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "report/report_heading.h"
-#include "ui/format.h"
-#include "ui/screen.h"
+#include "text/date_time_text.h"
+#include "text/format.h"
+#include "text/text_fields.h"
 
 namespace {
 

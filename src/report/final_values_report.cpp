@@ -1,8 +1,9 @@
 #include "report/final_values_report.h"
 
 #include "report/report_heading.h"
-#include "ui/format.h"
-#include "ui/screen.h"
+#include "text/date_time_text.h"
+#include "text/format.h"
+#include "text/text_fields.h"
 
 namespace {
 

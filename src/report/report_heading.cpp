@@ -1,7 +1,7 @@
 #include "report/report_heading.h"
 
 #include "fit/method_name.h"
-#include "ui/screen.h"
+#include "text/text_fields.h"
 
 ReportLine TitleLine(const std::string& title, const std::string& dateTime) {
   return {{Ink::Heading, PadRight(title, 64) + dateTime}};

@@ -1,7 +1,5 @@
-// The targets of the reports. The screen sink writes each piece at the console's cursor in
-// its colour (ColorNormal, ColorNormal + ColorBright, ColorHeading + ColorBright) and ends
-// lines as the console does, so an 80-character line leaves the row below it blank. The
-// log and printer sinks write the plain text of each line followed by CR LF; the printer
+// The targets of the reports (the screen's is fit_screens/screen_sink.h). The log and
+// printer sinks write the plain text of each line followed by CR LF; the printer
 // raises fault 160 when it is not ready, the log file fault 101 when a write fails.
 #pragma once
 
@@ -15,14 +13,6 @@ class ReportSink {
   // Starts a report that needs a page of its own: the screen is cleared, files go on.
   virtual void StartPage() {}
   virtual void WriteLine(const ReportLine& line) = 0;
-};
-
-class ScreenSink final : public ReportSink {
- public:
-  ReportForm Form() const override { return ReportForm::Screen; }
-  // Makes the whole screen the text window and clears it.
-  void StartPage() override;
-  void WriteLine(const ReportLine& line) override;
 };
 
 // A text file such as the log; each line is flushed so it survives a crash.

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "display/console.h"
 #include "platform/files.h"
 #include "platform/services.h"
 #include "state/program_state.h"
-#include "ui/format.h"
+#include "text/format.h"
+#include "text/number_text.h"
 #include "ui/keys.h"
-#include "ui/number_text.h"
 #include "ui/screen.h"
 
 namespace {

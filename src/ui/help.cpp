@@ -1,5 +1,6 @@
 #include "ui/help.h"
 
+#include "display/console.h"
 #include "platform/services.h"
 #include "state/program_state.h"
 #include "ui/entry.h"

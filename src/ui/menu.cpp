@@ -1,5 +1,6 @@
 #include "ui/menu.h"
 
+#include "display/console.h"
 #include "platform/services.h"
 #include "state/program_state.h"
 #include "ui/keys.h"

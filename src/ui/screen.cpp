@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdio>
 
+#include "display/console.h"
 #include "platform/services.h"
 #include "state/program_state.h"
+#include "text/format.h"
 
 namespace {
 
@@ -24,12 +26,6 @@ constexpr std::array<std::array<Byte, 8>, 12> kFrameStyles = {{
     {0xDB, 0xDF, 0xDB, 0xDB, 0xDB, 0xDC, 0xDB, 0xDB},
     {0xDE, 0xDB, 0xDD, 0xDD, 0xDD, 0xDB, 0xDE, 0xDE},
 }};
-
-std::string Two(int value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", value);
-  return buffer;
-}
 
 // Writes a status-line text on row 25: never into column 80, whose wrap would scroll
 // the whole screen.
@@ -51,27 +47,7 @@ void ShowCursor() { Con().SetCursorShape(State().SavedCursorStart, State().Saved
 
 void ResetTextWindow() { Con().Window(1, 1, 80, 25, /*keepCursor=*/true); }
 
-std::string DateTimeText() { return DateTimeText(Now()); }
-
-std::string DateTimeText(const DateTime& t) {
-  char hour[8];
-  std::snprintf(hour, sizeof hour, "%2d", t.hour);
-  return std::to_string(t.year) + "." + Two(t.month) + "." + Two(t.day) + " " + hour + ":" +
-         Two(t.minute);
-}
-
-std::string PadRight(const std::string& text, int width) {
-  if (width <= 0) return {};
-  std::string out = text.substr(0, static_cast<std::size_t>(width - 1));
-  out.resize(static_cast<std::size_t>(width), ' ');
-  return out;
-}
-
-std::string TrimBlanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+void WriteReal(Extended x) { Con().Write(FormatReal(x)); }
 
 void DrawScreenHeader() {
   TextConsole& con = Con();

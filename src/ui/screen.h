@@ -7,16 +7,15 @@
 
 #include "platform/services.h"
 #include "platform/types.h"
+#include "text/date_time_text.h"
+#include "text/text_fields.h"
 
 void HideCursor();
 void ShowCursor();
 void ResetTextWindow();
 void DrawScreenHeader();
-std::string DateTimeText();
-std::string DateTimeText(const DateTime& t);  // of a given time
-// The first width - 1 characters of the text, then blanks to exactly width characters.
-std::string PadRight(const std::string& text, int width);
-std::string TrimBlanks(const std::string& text);
+// The 13-character number form of FormatReal at the cursor.
+void WriteReal(Extended x);
 void ShowStatus(const std::string& text);
 void ShowAlert(const std::string& text);
 void SoundSignal(Byte kind);

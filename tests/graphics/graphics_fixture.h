@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/graph.h"
 #include "graphics/world_window.h"
-#include "platform/graph.h"
 #include "platform/services.h"
 #include "state/program_state.h"
 #include "support/test_platform.h"

@@ -16,7 +16,7 @@
 #include "platform/math_faults.h"
 #include "support/formula_maker.h"
 #include "support/formula_text_reader.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "state/param_table.h"
 #include "state/program_state.h"
 #include "support/test_platform.h"
-#include "ui/format.h"
-#include "ui/screen.h"
+#include "text/format.h"
+#include "text/text_fields.h"
 
 namespace {
 

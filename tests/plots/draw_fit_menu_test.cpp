@@ -4,7 +4,7 @@
 
 #include "state/program_state.h"
 #include "support/test_platform.h"
-#include "ui/format.h"
+#include "text/format.h"
 #include "ui/screen.h"
 
 namespace {

@@ -25,7 +25,7 @@ class DrawFitTest : public GraphicsTest {
     RegisterBuiltInFunctions();
     ResetParamTable(Params());
     ProgramState& s = State();
-    SelectFunction(kGauss, false);
+    MakeFunctionCurrent(kGauss, false);
     s.CurrentRowCount = 4;
     Params().Value[1] = 5;
     Params().Value[2] = 1;

@@ -11,7 +11,7 @@
 #include "plots/minimized_function_menu.h"
 #include "state/data_set.h"
 #include "state/param_table.h"
-#include "ui/format.h"
+#include "text/format.h"
 
 namespace {
 
@@ -204,4 +204,3 @@ TEST_F(RangeMenu, GraphChangeWithoutDataIsRefused) {
 }
 
 }  // namespace
-

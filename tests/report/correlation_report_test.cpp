@@ -16,18 +16,6 @@ constexpr Extended kExact = 1e-18L;
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-// The inverse curvature of slots 1..3 used below (positive definite, determinant 23):
-//   4  2 -1
-//   2  9  0
-//  -1  0  1
-// r12 = 2 / sqrt(4 * 9) = 1/3, r13 = -1 / sqrt(4 * 1) = -0.5, r23 = 0 / sqrt(9 * 1) = 0.
-void UseHandMatrix() {
-  const Extended c[4][4] = {{0, 0, 0, 0}, {0, 4, 2, -1}, {0, 2, 9, 0}, {0, -1, 0, 1}};
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 3; ++j) LastFit().InverseCurvature[i][j] = c[i][j];
-  }
-}
-
 class CorrelationReport : public ReportTest {
  protected:
   void SetUp() override {
@@ -138,33 +126,6 @@ TEST_F(CorrelationReport, DegenerateDiagonalShowsNanInsteadOfFaulting) {
   const std::vector<std::string> lines = Lines(ReportForm::File);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[6], "A" + Blanks(38) + Blanks(35) + "NAN");
-}
-
-TEST_F(CorrelationReport, ScreenStartsAClearedPageInColours) {
-  TextConsole& con = Con();
-  for (int row = 1; row <= 25; ++row) {
-    con.GotoXY(1, row);
-    con.Write(std::string(79, 'x'));
-  }
-  con.Window(1, 18, 80, 24);
-  ScreenSink screen;
-  WriteCorrelations(screen);
-  EXPECT_EQ(ScreenRow(1), kHeader);
-  EXPECT_EQ(ScreenRow(2), Blanks(80));
-  EXPECT_EQ(ScreenRow(3), Row80("Simplex minimization "));
-  EXPECT_EQ(ScreenRow(5), Row80("Correlation matrix:"));
-  EXPECT_EQ(ScreenRow(7), Row80(Blanks(22) + " A" + Blanks(17) + " C"));
-  EXPECT_EQ(ScreenRow(8), Row80("A" + Blanks(19) + kOne + kMinusHalf));
-  EXPECT_EQ(ScreenRow(9), Row80("C" + Blanks(19) + kMinusHalf + kOne));
-  for (int row = 10; row <= 25; ++row) EXPECT_EQ(ScreenRow(row), Blanks(80)) << row;
-  EXPECT_EQ(AttrAt(1, 1), kHeading);
-  EXPECT_EQ(AttrAt(1, 3), kNormal);
-  EXPECT_EQ(AttrAt(1, 5), kBright);
-  EXPECT_EQ(AttrAt(24, 7), kNormal);
-  EXPECT_EQ(AttrAt(1, 8), kNormal);
-  EXPECT_EQ(AttrAt(20, 8), kNormal);
-  EXPECT_EQ(AttrAt(21, 8), kBright);
-  EXPECT_EQ(AttrAt(58, 9), kBright);
 }
 
 TEST_F(CorrelationReport, LogAndPrinterGetEverySlotWithCrLf) {

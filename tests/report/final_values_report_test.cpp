@@ -11,20 +11,6 @@ using namespace report_test;
 
 const std::string kDateTime = "2026.12.22  9:05";
 
-// Expected rows of the three-parameter table (values and errors set by the fixture). The
-// numbers are 13-character fields after three blanks: the value in columns 14-26, the
-// left error in 30-42, the right error in 46-58, the maximal error in 62-74.
-const std::string kTitlesAll =
-    " name              value        left error     right error   maximal error";
-const std::string kRowA =
-    "A                 1.500000        0.250000        0.300000        0.500000";
-const std::string kRowB =
-    "B                -2.000000         fixed           fixed           fixed";
-const std::string kRowC =
-    "C              1.235E+0004     1.000E-0003        2.500000        3.000000";
-const std::string kChiRow = kChiName + "             8.500000        1.000000        1.000000";
-const std::string kNdfRow = kChiName + "/ NDF        0.500000                NDF = 17";
-
 std::vector<std::string> Lines(ReportForm form) {
   return PlainLines(FinalValuesText(State(), LastFit(), Params(), kDateTime, form));
 }
@@ -174,49 +160,6 @@ TEST_F(FinalValuesReport, NdfZeroLabelsTheLastRowFunctionWithoutTheRatio) {
     const std::vector<std::string> lines = Lines(ReportForm::File);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.end()), c.tail);
   }
-}
-
-TEST_F(FinalValuesReport, ScreenShowsTheRowsInTheirColours) {
-  ConvergedFitWithErrors();
-  LastFit().CountsCalls = true;
-  State().MethodCode = 5;
-  ScreenSink screen;
-  WriteFinalValues(screen);
-  // The 80-character header fills row 1 and its line end leaves row 2 blank.
-  const std::vector<std::string> rows = {
-      kHeader,
-      "",
-      "Data from file: example.dat",
-      "Random minimization  has made 42 function calls.",
-      "",
-      kTitlesAll,
-      "",
-      kRowA,
-      kRowB,
-      kRowC,
-      kChiRow,
-      kNdfRow,
-      "",
-  };
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(i + 1);
-    EXPECT_EQ(ScreenRow(static_cast<int>(i) + 1), Row80(rows[i]));
-  }
-  struct InkAt {
-    int column, row;
-    Byte attr;
-  };
-  const InkAt kInks[] = {
-      {1, 1, kHeading}, {80, 1, kHeading}, {1, 3, kNormal},   {1, 4, kNormal},  {31, 4, kBright},
-      {32, 4, kBright}, {34, 4, kNormal},  {2, 6, kBright},   {74, 6, kBright}, {1, 8, kNormal},
-      {74, 9, kNormal}, {1, 11, kBright},  {58, 11, kBright}, {1, 12, kBright}, {50, 12, kBright},
-  };
-  for (const InkAt& ink : kInks) {
-    SCOPED_TRACE(testing::Message() << "column " << ink.column << " row " << ink.row);
-    EXPECT_EQ(AttrAt(ink.column, ink.row), ink.attr);
-  }
-  EXPECT_EQ(Con().Attr(), kNormal);
-  EXPECT_EQ(Con().WhereY(), 13);
 }
 
 TEST_F(FinalValuesReport, LogAndPrinterGetTheFileFormWithCrLf) {

@@ -17,7 +17,6 @@
 #include "state/param_table.h"
 #include "state/program_state.h"
 #include "support/test_platform.h"
-#include "ui/screen.h"
 
 namespace report_test {
 
@@ -110,5 +109,32 @@ class ReportTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::string logPath_;
 };
+
+// Expected rows of the three-parameter table (values and errors set by the fixture). The
+// numbers are 13-character fields after three blanks: the value in columns 14-26, the
+// left error in 30-42, the right error in 46-58, the maximal error in 62-74.
+inline const std::string kTitlesAll =
+    " name              value        left error     right error   maximal error";
+inline const std::string kRowA =
+    "A                 1.500000        0.250000        0.300000        0.500000";
+inline const std::string kRowB =
+    "B                -2.000000         fixed           fixed           fixed";
+inline const std::string kRowC =
+    "C              1.235E+0004     1.000E-0003        2.500000        3.000000";
+inline const std::string kChiRow =
+    kChiName + "             8.500000        1.000000        1.000000";
+inline const std::string kNdfRow = kChiName + "/ NDF        0.500000                NDF = 17";
+
+// The inverse curvature of slots 1..3 used below (positive definite, determinant 23):
+//   4  2 -1
+//   2  9  0
+//  -1  0  1
+// r12 = 2 / sqrt(4 * 9) = 1/3, r13 = -1 / sqrt(4 * 1) = -0.5, r23 = 0 / sqrt(9 * 1) = 0.
+inline void UseHandMatrix() {
+  const Extended c[4][4] = {{0, 0, 0, 0}, {0, 4, 2, -1}, {0, 2, 9, 0}, {0, -1, 0, 1}};
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) LastFit().InverseCurvature[i][j] = c[i][j];
+  }
+}
 
 }  // namespace report_test

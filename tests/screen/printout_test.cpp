@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "display/fonts.h"
 #include "support/png_reader.h"
 #include "support/screen_run.h"
 

@@ -15,7 +15,7 @@
 #include "model/expression.h"
 #include "platform/fault.h"
 #include "platform/math_faults.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

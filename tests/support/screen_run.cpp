@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 namespace fs = std::filesystem;
 

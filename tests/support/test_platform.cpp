@@ -1,6 +1,7 @@
 #include "support/test_platform.h"
 
-#include "platform/key_script.h"
+#include "display/console.h"
+#include "headless/key_script.h"
 #include "state/program_state.h"
 
 void QueueKeyboard::Type(const std::string& keys) {
@@ -38,7 +39,7 @@ DateTime FakeClock::Now() {
 
 TestPlatform::TestPlatform() {
   Services& s = Sys();
-  s.console.Reset();
+  Con().Reset();
   s.keyboard = &keyboard;
   s.clock = &clock;
   s.speaker = &speaker;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/console.h"
 #include "state/program_state.h"
 #include "support/test_files.h"
 #include "support/test_platform.h"

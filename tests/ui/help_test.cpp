@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "display/console.h"
 #include "support/test_files.h"
 #include "support/test_platform.h"
 

@@ -1,0 +1,101 @@
+#include "paper/paper.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "paper/sheet_raster.h"
+
+namespace {
+
+constexpr double kEps = 1e-9;
+
+// The ink's bounds on a sheet, inches.
+struct Bounds {
+  double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+};
+Bounds BoundsOf(const Sheet& sheet) {
+  Bounds b;
+  for (const InkRect& r : sheet.ink) {
+    b.left = std::min(b.left, r.x), b.top = std::min(b.top, r.y);
+    b.right = std::max(b.right, r.x + r.width), b.bottom = std::max(b.bottom, r.y + r.height);
+  }
+  return b;
+}
+
+TEST(PrintOnPaper, NothingPrintedIsOneBlankSheet) {
+  const auto sheets = PrintOnPaper("");
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_TRUE(sheets[0].ink.empty());
+}
+
+TEST(PrintOnPaper, TextGoesTenCharactersAnInchAndSixLinesAnInch) {
+  // "|" in the 8x16 font is a column of ink; the second line begins after CR LF.
+  const auto sheets = PrintOnPaper("   |\r\n|");
+  ASSERT_EQ(sheets.size(), 1u);
+  const Bounds b = BoundsOf(sheets[0]);
+  EXPECT_NEAR(b.left, paper::kLeftMargin, 0.1);
+  EXPECT_GT(b.right, paper::kLeftMargin + 0.3);
+  EXPECT_LT(b.right, paper::kLeftMargin + 0.4);
+  EXPECT_GT(b.top, paper::kTopMargin - kEps);
+  EXPECT_LT(b.bottom, paper::kTopMargin + 2 * paper::kLineHeight + kEps);
+  EXPECT_GT(b.bottom, paper::kTopMargin + paper::kLineHeight + kEps);
+}
+
+TEST(PrintOnPaper, FormFeedAndLongFeedsGoOnTheNextSheet) {
+  EXPECT_EQ(PrintOnPaper("a\fb").size(), 2u);
+  EXPECT_EQ(PrintOnPaper("a\f").size(), 1u);  // no sheet after the last ink
+  std::string feed;
+  for (int i = 0; i < 20; ++i) feed += "\x1BJ\x7F";  // 20 * 127/216 inch, past one sheet
+  const auto sheets = PrintOnPaper(feed + "\xDB");   // a full block, ink from its top row
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_TRUE(sheets[0].ink.empty());
+  EXPECT_NEAR(BoundsOf(sheets[1]).top, paper::kTopMargin + 20 * 127 / 216.0 - paper::kHeight, 0.01);
+}
+
+struct ImageCase {
+  std::string bytes;
+  double left, top, width, height;  // of the ink, inches
+};
+
+class BitImage : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(BitImage, PutsItsDotsWhereThePrinterWould) {
+  const auto sheets = PrintOnPaper(GetParam().bytes);
+  ASSERT_EQ(sheets.size(), 1u);
+  const Bounds b = BoundsOf(sheets[0]);
+  EXPECT_NEAR(b.left, paper::kLeftMargin + GetParam().left, kEps);
+  EXPECT_NEAR(b.top, paper::kTopMargin + GetParam().top, kEps);
+  EXPECT_NEAR(b.right - b.left, GetParam().width, kEps);
+  EXPECT_NEAR(b.bottom - b.top, GetParam().height, kEps);
+}
+
+const std::string kEsc = "\x1B";
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BitImage,
+    ::testing::Values(
+        // 8 needles: two columns, the top needle (bit 7) only, then the bottom one only.
+        ImageCase{kEsc + "L" + std::string("\x02\x00\x80\x01", 4), 0, 0, 2 / 120.0, 8 / 72.0},
+        // 24 needles, 120 dots an inch, after a feed of 36/216 and the head at 30/60 inch.
+        ImageCase{kEsc + "J\x24" + kEsc + "$\x1E" + std::string(1, '\0') + kEsc + "*\x21" +
+                      std::string("\x01\x00\x80\x00\x00", 5),
+                  0.5, 36 / 216.0, 1 / 120.0, 1 / 180.0},
+        // 24 needles, 360 dots an inch: three columns, needles 1 and 24 of the last one.
+        ImageCase{kEsc + "*\x28" + std::string("\x03\x00", 2) + std::string(6, '\0') +
+                      std::string("\x80\x00\x01", 3),
+                  2 / 360.0, 0, 1 / 360.0, 24 / 180.0}));
+
+TEST(RasterizeSheet, InkCoversThePixelsWhoseCentresItHolds) {
+  Sheet sheet;
+  sheet.ink.push_back({1.0, 2.0, 2 / 360.0, 1 / 360.0});
+  const GreyPicture picture = RasterizeSheet(sheet, 360);
+  EXPECT_EQ(picture.width, 3060);
+  EXPECT_EQ(picture.height, 3960);
+  EXPECT_EQ(picture.At(360, 720), 0);
+  EXPECT_EQ(picture.At(361, 720), 0);
+  EXPECT_EQ(picture.At(362, 720), 255);
+  EXPECT_EQ(picture.At(360, 721), 255);
+  EXPECT_EQ(picture.At(359, 720), 255);
+}
+
+}  // namespace
