@@ -16,6 +16,7 @@ constexpr int kExitConverged = 0;
 constexpr int kExitNotConverged = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitModelFault = 3;
+constexpr int kExitOutputLost = 4;
 
 // args: the arguments after "fit". Messages go to err, the report or JSON to out.
 int RunBatchFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
