@@ -22,7 +22,7 @@
 #   window            the SDL window frontend
 #   ui                the text-mode toolkit: frames, status line, menus, field entry, help
 #   graphics          graphics mode, world windows, axes and drawing primitives
-#   hardcopy          the graphics screen dumped to a dot-matrix printer
+#   hardcopy          the graphics screen dumped to a dot-matrix printer (its tests draw)
 #   data_screens      READ DATA POINTS
 #   function_screens  function choice, parameter editor and files, formula entry, SAVE
 #   plots             the plot screens: data and fit, contours, minimised function, range
@@ -38,9 +38,9 @@ set(QUORVIX_DEPS_text platform)
 set(QUORVIX_DEPS_state platform)
 set(QUORVIX_DEPS_data state text)
 set(QUORVIX_DEPS_model state text)
-set(QUORVIX_DEPS_fit model data)
+set(QUORVIX_DEPS_fit model)
 set(QUORVIX_DEPS_report fit)
-set(QUORVIX_DEPS_batch report)
+set(QUORVIX_DEPS_batch report data)
 set(QUORVIX_DEPS_display text)
 set(QUORVIX_DEPS_paper display)
 set(QUORVIX_DEPS_pictures display)
@@ -52,10 +52,10 @@ set(QUORVIX_DEPS_ui display state)
 set(QUORVIX_DEPS_graphics display state)
 set(QUORVIX_DEPS_hardcopy graphics)
 set(QUORVIX_DEPS_data_screens ui graphics data)
-set(QUORVIX_DEPS_function_screens ui graphics model)
-set(QUORVIX_DEPS_plots function_screens data_screens hardcopy report)
+set(QUORVIX_DEPS_function_screens ui model)
+set(QUORVIX_DEPS_plots function_screens graphics hardcopy report data)
 set(QUORVIX_DEPS_fit_screens plots)
-set(QUORVIX_DEPS_program fit_screens)
+set(QUORVIX_DEPS_program fit_screens data_screens)
 
 # Folders under tests/ that are no layer: shared test helpers and fixtures, and the tests
 # that drive the whole program (headless key scripts, real terminals).
