@@ -154,6 +154,51 @@ TEST_F(FinalValuesReport, FixedSlotWritesTheReportsFixedTexts) {
   }
 }
 
+struct UnfoundCase {
+  ErrorSearch left, right;
+  std::string rowA;  // A's row with the marks
+};
+
+// An error whose search did not find it is never shown as a number: "not found" stands in
+// its field, ending where "fixed" ends, on the other side the number stays; on the
+// screen, in the log and on the printer alike.
+const UnfoundCase kUnfoundCases[] = {
+    {ErrorSearch::Found, ErrorSearch::StepLimit,
+     "A                 1.500000        0.250000     not found          0.500000"},
+    {ErrorSearch::Fault, ErrorSearch::Found,
+     "A                 1.500000     not found          0.300000        0.500000"},
+    {ErrorSearch::Flat, ErrorSearch::Interrupted,
+     "A                 1.500000     not found       not found          0.500000"},
+};
+
+TEST_F(FinalValuesReport, AnErrorWhoseSearchDidNotFindItSaysNotFoundOnItsOwnSide) {
+  for (const UnfoundCase& c : kUnfoundCases) {
+    SCOPED_TRACE(c.rowA);
+    ConvergedFitWithErrors();
+    LastFit().LeftSearch[1] = c.left;
+    LastFit().RightSearch[1] = c.right;
+    EXPECT_EQ(Lines(ReportForm::File)[4], c.rowA);
+    EXPECT_EQ(Lines(ReportForm::File)[6], kRowC);  // the other slots keep their numbers
+    ScreenSink screen;
+    screen.StartPage();
+    WriteFinalValues(screen);
+    EXPECT_EQ(ScreenRow(8), Row80(c.rowA));
+    OpenLog();
+    TextFileSink log(*State().LogFile);
+    WriteFinalValues(log);
+    EXPECT_NE(LogText().find("\r\n" + c.rowA + "\r\n"), std::string::npos) << LogText();
+    p.printer.printed.clear();
+    PrinterSink printer;
+    WriteFinalValues(printer);
+    EXPECT_NE(p.printer.printed.find("\r\n" + c.rowA + "\r\n"), std::string::npos);
+    State().LogFile.reset();
+    State().LogOpen = false;
+  }
+  constexpr int kFixedEnds[] = {40, 56};  // "not found" ends where "fixed" does
+  const std::string& both = kUnfoundCases[2].rowA;
+  for (int end : kFixedEnds) EXPECT_EQ(both.substr(end - 9, 9), "not found") << end;
+}
+
 struct NdfCase {
   Integer ndf;
   std::vector<std::string> tail;  // the rows after parameter C
