@@ -65,7 +65,7 @@ Extended ParabolicError(const MethodContext& context, const PackedVector& x, int
 Extended SecantSearch(const MethodContext& context, const PackedVector& x, int p, Extended start,
                       Extended probe, Extended target, Extended tol, ErrorSearch& end) {
   const int m = context.PackedCount;
-  end = ErrorSearch::Fault;
+  end = ErrorSearch::Fault;  // what every return on a failed evaluation below leaves
   PackedVector point = x;
   point[p] = start;
   if (!TryEvaluate(context, point)) return start;
