@@ -6,6 +6,7 @@
 
 #include "batch/batch_result.h"
 #include "batch/batch_setup.h"
+#include "fit/error_analysis.h"
 #include "fit/fit_result.h"
 #include "fit/levenberg_marquardt.h"
 #include "fit/packed_problem.h"
@@ -108,6 +109,30 @@ LeastSquaresProblem ProblemOfFit(PackedVector& best) {
           packed.Upper};
 }
 
+// Why a left or right error is missing; empty for one that was found.
+std::string SearchReason(ErrorSearch search) {
+  switch (search) {
+    case ErrorSearch::Found:
+      return {};
+    case ErrorSearch::StepLimit:
+      return "not found within " + std::to_string(kMaxSecantSteps) + " secant steps";
+    case ErrorSearch::Flat:
+      return "not found: chi-square does not change along the parameter there";
+    case ErrorSearch::Fault:
+      return "not found: the model faults on the way";
+    case ErrorSearch::Interrupted:
+      break;
+  }
+  return "not found: the error analysis ended before this search";
+}
+
+// One side's error: its value when its search found it, else the reason.
+void SetSideError(ErrorSearch search, Extended error, std::optional<Extended>& value,
+                  std::string& reason) {
+  reason = SearchReason(search);
+  if (reason.empty()) value = error;
+}
+
 // errorsFailed: the error analysis of a converged fit met a fault; no error is known.
 BatchResult ResultOfFit(const BatchOptions& o, bool errorsFailed) {
   const ProgramState& s = State();
@@ -127,8 +152,8 @@ BatchResult ResultOfFit(const BatchOptions& o, bool errorsFailed) {
     p.Value = table.Value[i];
     p.Free = table.Free[i];
     if (p.Free && fit.Converged && !errorsFailed) {
-      p.LeftError = table.LeftError[i];
-      p.RightError = table.RightError[i];
+      SetSideError(fit.LeftSearch[i], table.LeftError[i], p.LeftError, p.LeftReason);
+      SetSideError(fit.RightSearch[i], table.RightError[i], p.RightError, p.RightReason);
       if (fit.ErrorsComputed) p.MaxError = table.MaxError[i];
     }
     result.Parameters.push_back(p);

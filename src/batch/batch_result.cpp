@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report/final_values_report.h"
 #include "text/cp437.h"
 #include "text/format.h"
 #include "text/text_fields.h"
@@ -15,11 +16,19 @@ std::string JsonOptional(const std::optional<Extended>& value) {
   return value ? JsonNumber(*value) : "null";
 }
 
+// An error and, when it has one, the reason why it is missing.
+std::string ErrorJson(const std::string& key, const std::optional<Extended>& value,
+                      const std::string& reason) {
+  std::string text = ", \"" + key + "\": " + JsonOptional(value);
+  if (!reason.empty()) text += ", \"" + key + "_reason\": " + JsonString(reason);
+  return text;
+}
+
 std::string ParameterJson(const BatchParameter& p, bool profiled) {
   std::string text = "{\"name\": " + JsonString(p.Name) + ", \"value\": " + JsonNumber(p.Value) +
                      ", \"free\": " + (p.Free ? "true" : "false") +
-                     ", \"left_error\": " + JsonOptional(p.LeftError) +
-                     ", \"right_error\": " + JsonOptional(p.RightError) +
+                     ErrorJson("left_error", p.LeftError, p.LeftReason) +
+                     ErrorJson("right_error", p.RightError, p.RightReason) +
                      ", \"max_error\": " + JsonOptional(p.MaxError) +
                      ", \"std_error\": " + JsonOptional(p.StdError);
   if (profiled) {
@@ -30,7 +39,7 @@ std::string ParameterJson(const BatchParameter& p, bool profiled) {
 }
 
 std::string ErrorField(const std::optional<Extended>& value) {
-  return value ? FormatReal(*value) : PadRight("  not found", 13);
+  return value ? FormatReal(*value) : kNotFoundField;
 }
 
 }  // namespace

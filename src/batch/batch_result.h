@@ -1,7 +1,8 @@
 // What one batch fit gives back, and its two written forms besides the final values
 // report: the JSON object of --json and the profile table of --profile-errors. Errors
-// that were not computed are empty (JSON null). Names are code page 437 in the record;
-// the JSON text is UTF-8.
+// that were not computed are empty (JSON null); a left or right error that a search did
+// not find carries the reason. Names are code page 437 in the record; the JSON text is
+// UTF-8.
 #pragma once
 
 #include <optional>
@@ -15,6 +16,7 @@ struct BatchParameter {
   Extended Value = 0;
   bool Free = false;
   std::optional<Extended> LeftError, RightError, MaxError, StdError;
+  std::string LeftReason, RightReason;  // why the error is missing; empty: no reason to give
   std::optional<Extended> ProfileLeft, ProfileRight;  // with --profile-errors
 };
 
@@ -30,7 +32,8 @@ struct BatchResult {
 
 // {"converged": ..., "method": ..., "iterations": ..., "chi2": ..., "ndf": ...,
 // "parameters": [{"name", "value", "free", "left_error", "right_error", "max_error",
-// "std_error"} and, when profiled, "profile_left_error", "profile_right_error"]}.
+// "std_error"} and, when profiled, "profile_left_error", "profile_right_error"]}; a
+// reason follows its error as "left_error_reason" or "right_error_reason".
 std::string BatchJson(const BatchResult& result);
 
 // A JSON number with 80-bit precision kept (21 significant digits); null when not finite.

@@ -1,8 +1,9 @@
 // The data file reader. A line (cut to 255 characters) splits into fields at runs of
-// spaces only; fields 1..n must all be numbers within the range of a 32-bit float, where
-// n is the largest column number, and column 0 stands for the constant 0. A file is read
-// into a scratch store that replaces the held points only when the caller takes it over,
-// so a refused file never leaves the points a mix of two files.
+// spaces and tabs (a comma is part of a field); fields 1..n must all be numbers within the
+// range of a 32-bit float, where n is the largest column number, and column 0 stands for
+// the constant 0. A file is read into a scratch store that replaces the held points only
+// when the caller takes it over, so a refused file never leaves the points a mix of two
+// files.
 #pragma once
 
 #include <functional>

@@ -59,31 +59,35 @@ Extended ParabolicError(const MethodContext& context, const PackedVector& x, int
 }
 
 // Secant search along element p from start towards chi-square = target, with a fixed
-// probe offset. Returns the crossing's value; finished tells whether it met tol. A step
-// that would divide by zero (equal chi-squares at the two points) or an evaluation that
-// faults ends the search unfinished with the last estimate, as the step limit does.
+// probe offset. Returns the crossing's value; end tells how the search ended. A step that
+// would divide by zero (equal chi-squares at the two points) or an evaluation that faults
+// ends the search unfinished with the last estimate, as the step limit does.
 Extended SecantSearch(const MethodContext& context, const PackedVector& x, int p, Extended start,
-                      Extended probe, Extended target, Extended tol, bool& finished) {
+                      Extended probe, Extended target, Extended tol, ErrorSearch& end) {
   const int m = context.PackedCount;
-  finished = false;
+  end = ErrorSearch::Fault;  // what every return on a failed evaluation below leaves
   PackedVector point = x;
   point[p] = start;
   if (!TryEvaluate(context, point)) return start;
   for (int step = 1; step <= kMaxSecantSteps; ++step) {
     PackedVector upper = point;
     upper[p] = point[p] + probe;
-    if (!TryEvaluate(context, upper)) break;
+    if (!TryEvaluate(context, upper)) return point[p];
     const Extended rise = upper[m] - point[m];
-    if (rise == 0) break;
     PackedVector next = point;
-    next[p] = point[p] - probe * (point[m] - target) / rise;
-    if (!std::isfinite(next[p]) || !TryEvaluate(context, next)) break;
+    if (rise != 0) next[p] = point[p] - probe * (point[m] - target) / rise;
+    if (rise == 0 || !std::isfinite(next[p])) {
+      end = ErrorSearch::Flat;
+      return point[p];
+    }
+    if (!TryEvaluate(context, next)) return point[p];
     point = next;
     if (std::fabs(target - point[m]) < tol) {
-      finished = true;
-      break;
+      end = ErrorSearch::Found;
+      return point[p];
     }
   }
+  end = ErrorSearch::StepLimit;
   return point[p];
 }
 
@@ -103,15 +107,12 @@ LeftRightErrors FindLeftRightErrors(const MethodContext& context, const PackedVe
   for (int p = 1; p <= context.FreeCount; ++p) {
     const Extended estimate = ParabolicError(context, best, p);
     const Extended probe = kRelative * estimate;
-    bool finished = false;
-    const Extended left =
-        SecantSearch(context, best, p, best[p] - estimate, probe, target, tol, finished);
+    const Extended left = SecantSearch(context, best, p, best[p] - estimate, probe, target, tol,
+                                       result.LeftSearch[p]);
     result.Left[p] = best[p] - left;
-    result.LeftUnfinished[p] = !finished;
-    const Extended right =
-        SecantSearch(context, best, p, best[p] + estimate, probe, target, tol, finished);
+    const Extended right = SecantSearch(context, best, p, best[p] + estimate, probe, target, tol,
+                                        result.RightSearch[p]);
     result.Right[p] = right - best[p];
-    result.RightUnfinished[p] = !finished;
   }
   return result;
 }

@@ -5,6 +5,7 @@
 // curvature matrix; a negative diagonal leaves them uncomputed.
 #pragma once
 
+#include "fit/fit_result.h"
 #include "fit/gauss_jordan.h"
 #include "fit/method.h"
 
@@ -13,15 +14,16 @@ constexpr int kMaxSecantSteps = 100;
 
 struct LeftRightErrors {
   PackedVector Left{}, Right{};  // elements 1..n; element m is 0
-  // Per packed index: the search on that side ended without meeting the tolerance, and its
-  // error is the last estimate.
-  std::array<bool, kParamSlots + 1> LeftUnfinished{}, RightUnfinished{};
+  // Per packed index: how the search on that side ended; unless Found, its error is the
+  // last estimate.
+  std::array<ErrorSearch, kParamSlots + 1> LeftSearch{}, RightSearch{};
 };
 
 // chiAccuracy is the chi-square row's accuracy as stored (negative: relative to the
 // target chi-square). A side ends unfinished, its last estimate kept, after
-// kMaxSecantSteps, at equal chi-squares of the secant's two points (the step would divide
-// by zero) or when an evaluation faults arithmetically; other faults propagate.
+// kMaxSecantSteps (StepLimit), at equal chi-squares of the secant's two points, where the
+// step would divide by zero or not be finite (Flat), or when an evaluation faults
+// arithmetically (Fault); other faults propagate.
 LeftRightErrors FindLeftRightErrors(const MethodContext& context, const PackedVector& best,
                                     Extended chiAccuracy);
 

@@ -74,26 +74,32 @@ void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem&
 }
 
 // A converged fit's report shows the left and right columns: an earlier fit's never stand
-// there, also when a fault ends the analysis. The maximal errors show only while
-// ErrorsComputed is set.
-void ClearSideErrors(const PackMap& map, ParamTable& table) {
+// there, and a fault that ends the analysis leaves every free slot's searches marked
+// Interrupted. The maximal errors show only while ErrorsComputed is set.
+void ClearSideErrors(const PackMap& map, ParamTable& table, FitResult& result) {
   const PackedVector none{};
   UnpackFree(map, none, table.LeftError);
   UnpackFree(map, none, table.RightError);
+  for (int k = 1; k <= map.FreeCount; ++k)
+    result.LeftSearch[map.SlotOfPacked[k]] = result.RightSearch[map.SlotOfPacked[k]] =
+        ErrorSearch::Interrupted;
 }
 
 // Left and right errors always; maximal errors and the inverse curvature when asked for.
 void AnalyseErrors(bool curvature, ParamTable& table, Integer rowCount,
                    const MethodContext& context, FitResult& result, FitRunReport& report) {
   const PackMap& map = result.Packing;
-  ClearSideErrors(map, table);
+  ClearSideErrors(map, table, result);
   const PackedVector best = PackFree(map, table.Value);
   const LeftRightErrors sides = FindLeftRightErrors(context, best, table.Accuracy[rowCount]);
   UnpackFree(map, sides.Left, table.LeftError);
   UnpackFree(map, sides.Right, table.RightError);
   for (int k = 1; k <= map.FreeCount; ++k) {
-    report.LeftUnfinished[map.SlotOfPacked[k]] = sides.LeftUnfinished[k];
-    report.RightUnfinished[map.SlotOfPacked[k]] = sides.RightUnfinished[k];
+    const int slot = map.SlotOfPacked[k];
+    result.LeftSearch[slot] = sides.LeftSearch[k];
+    result.RightSearch[slot] = sides.RightSearch[k];
+    report.LeftUnfinished[slot] = sides.LeftSearch[k] != ErrorSearch::Found;
+    report.RightUnfinished[slot] = sides.RightSearch[k] != ErrorSearch::Found;
   }
   if (!curvature) return;
   const CurvatureResult matrix = CurvatureErrors(context, best);
@@ -127,6 +133,7 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
   UnpackFree(result.Packing, problem.Point, table.Value);
 
   result.ErrorsComputed = false;
+  result.LeftSearch = result.RightSearch = {};
   const MethodContext context = ContextFor(result.Packing, objective, callbacks);
   {
     FitRunningScope running(state.FitRunning);

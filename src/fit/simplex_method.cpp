@@ -101,18 +101,14 @@ void SimplexMethod(const MethodContext& context, PackedVector& x, const PackedVe
                    Integer limit, Integer& iterationCount, bool& converged, bool& methodHalted,
                    bool& stopRequested) {
   stopRequested = converged = methodHalted = false;
-  if (limit < 1) {  // no iteration: the start point, evaluated, as at the limit
-    context.Objective(x);
-    methodHalted = true;
-    return;
-  }
   Simplex s{context, lower, upper, context.FreeCount, context.PackedCount};
   s.Start(x, steps);
   PackedVector trial = x, spread = accuracies;
   int k = 0;
   do {
     s.insideAndConverged = true;
-    ++k;
+    // Without a limit k stops at the largest iteration number, as the numbers shown do.
+    if (k < kMaxIterationNumber) ++k;
     s.Step(trial);
     ReportProgress(context, iterationCount + k, s.vertex[s.Worst()], s.vertex[s.Best()],
                    stopRequested);

@@ -2,8 +2,9 @@
 // expansion, contraction, shrinking; a trial element outside the open bounds keeps its
 // previous value. Converges when every element's spread over the vertices, chi-square's
 // included, is within its accuracy; the accuracies receive the last spreads tested. The
-// iteration numbers reported continue from iterationCount, which receives the sum. A limit
-// below 1 runs no iteration: x is evaluated and returned with methodHalted set.
+// iteration numbers reported continue from iterationCount, which receives the sum (both
+// stay at 32767 beyond it). A limit below 1 is no limit: the run then ends only by
+// convergence or a stop.
 #pragma once
 
 #include "fit/method.h"

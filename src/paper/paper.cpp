@@ -60,7 +60,7 @@ class Printer {
         y_ += paper::kLineHeight;
         break;
       case '\f':
-        y_ = (std::floor((y_ + paper::kTopMargin) / paper::kHeight) + 1) * paper::kHeight;
+        FormFeed();
         break;
       case '\b':
         x_ = std::max(0.0, x_ - paper::kCharWidth);
@@ -103,6 +103,14 @@ class Printer {
       default:
         break;
     }
+  }
+
+  // To the next top of form: the head's home on the next sheet. A form is the sheet's
+  // height from one home to the next, so the last lines of a form, which print across the
+  // perforation, still belong to it; at a top of form the feed moves one whole form.
+  void FormFeed() {
+    const double forms = std::floor(y_ / paper::kHeight + 1e-9);
+    y_ = (forms + 1) * paper::kHeight;
   }
 
   // n columns of `depth` bytes; a mode without a density takes the bytes and prints nothing.

@@ -7,7 +7,10 @@
 // 38, 39, 40) and ESC "L" n (8-needle bit image, 120 dots an inch, needles 1/72 inch
 // apart); in a bit image the first byte of a column holds the top needles, bit 7 the top.
 // Other escape sequences are skipped with their one command byte; other control bytes
-// are ignored. Text wraps at 8 inches; paper running past the sheet goes on the next.
+// are ignored. FF moves the paper to the next top of form, the head's home on the next
+// sheet (one whole sheet from a top of form). Text wraps at 8 inches: a character that
+// would pass the 80th column goes first on a new line. Paper running past the sheet goes
+// on the next.
 #pragma once
 
 #include <string>

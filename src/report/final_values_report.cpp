@@ -38,11 +38,17 @@ ReportLine ColumnTitles(const FitResult& fit) {
   return {{Ink::Bright, text}};
 }
 
+// A left or right error, or the mark of a search that did not find it.
+std::string SideError(ErrorSearch search, Extended error) {
+  return search == ErrorSearch::Found ? FormatReal(error) : kNotFoundField;
+}
+
 ReportLine ParamRow(const FitResult& fit, const ParamTable& table, int i) {
   const bool free = table.Free[i];
   std::string text = PadRight(table.Name[i], 10) + kGap + FormatReal(table.Value[i]);
   if (fit.Converged) {
-    text += free ? kGap + FormatReal(table.LeftError[i]) + kGap + FormatReal(table.RightError[i])
+    text += free ? kGap + SideError(fit.LeftSearch[i], table.LeftError[i]) + kGap +
+                       SideError(fit.RightSearch[i], table.RightError[i])
                  : kFixedErrors;
   }
   if (fit.ErrorsComputed) text += free ? kGap + FormatReal(table.MaxError[i]) : kFixedMaxError;

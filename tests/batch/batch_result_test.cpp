@@ -37,6 +37,18 @@ TEST(BatchJson, TheObjectHasTheFieldsInOrderWithNullForWhatWasNotComputed) {
             "null, \"right_error\": null, \"max_error\": null, \"std_error\": null}]}");
 }
 
+TEST(BatchJson, AMissingErrorWithAReasonIsNullFollowedByItsReason) {
+  BatchResult r = TwoParameters();
+  r.Parameters[0].RightError.reset();
+  r.Parameters[0].RightReason = "not found within 100 secant steps";
+  const std::string json = BatchJson(r);
+  EXPECT_NE(json.find("\"left_error\": 0.25, \"right_error\": null, \"right_error_reason\": "
+                      "\"not found within 100 secant steps\", \"max_error\": null"),
+            std::string::npos)
+      << json;
+  EXPECT_EQ(json.find("left_error_reason"), std::string::npos) << json;
+}
+
 TEST(BatchJson, ProfiledResultsAddTheProfileErrors) {
   BatchResult r = TwoParameters();
   r.Profiled = true;

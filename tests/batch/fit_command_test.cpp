@@ -200,6 +200,48 @@ TEST_F(FitCommand, ProfileErrorsStandBesideTheConditionalOnesAndAreWiderWhenCorr
       << text.out;
 }
 
+struct OneSidedCase {
+  const char* formula;
+  bool leftFound;
+};
+
+// y = 0.1 +- 1 at ten points, fitted by EXP(A) (or EXP(-A)): towards A = -inf (or +inf)
+// chi-square flattens out 0.1 above its minimum and never reaches the minimum + 1, so
+// that side's search does not find its error, while the other side's does. The missing
+// error is null with its reason in the JSON and "not found" in its own column of the
+// report; the other side keeps its number.
+TEST_F(FitCommand, AnErrorSearchThatDidNotFinishGivesNoNumberOnItsSideOnly) {
+  std::string tiny;
+  for (int i = 0; i < 10; ++i) tiny += std::to_string(i) + " 0.1 0 1\r\n";
+  folder.Write("tiny.dat", tiny);
+  for (const OneSidedCase& c : {OneSidedCase{"EXP(A)", false}, OneSidedCase{"EXP(-A)", true}}) {
+    SCOPED_TRACE(c.formula);
+    const std::vector<std::string> args{"tiny.dat", "--formula", c.formula, "--set", "A=0"};
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.push_back("--json");
+    const FitProcess json = folder.Run(jsonArgs);
+    ASSERT_EQ(json.exitCode, 0) << json.err << json.out;
+    const char* missing = c.leftFound ? "right_error" : "left_error";
+    const char* found = c.leftFound ? "left_error" : "right_error";
+    EXPECT_FALSE(JsonField(json.out, missing, 0)) << json.out;
+    EXPECT_NE(json.out.find("\"" + std::string(missing) + "\": null, \"" + missing +
+                            "_reason\": \"not found: chi-square does not change along the "
+                            "parameter there\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_GT(*JsonField(json.out, found, 0), 1) << json.out;
+    EXPECT_EQ(json.out.find(std::string(found) + "_reason"), std::string::npos) << json.out;
+
+    const FitProcess text = folder.Run(args);
+    const std::size_t row = text.out.find("\r\nA         ");
+    ASSERT_NE(row, std::string::npos) << text.out;
+    const std::string line = text.out.substr(row + 2, text.out.find("\r\n", row + 2) - row - 2);
+    const std::string left = line.substr(29, 13), right = line.substr(45, 13);
+    EXPECT_EQ(c.leftFound ? right : left, "  not found  ") << line;
+    EXPECT_NE((c.leftFound ? left : right).find('.'), std::string::npos) << line;
+  }
+}
+
 TEST_F(FitCommand, ABuiltInFunctionUsesItsInstalledParameterFile) {
   const FitProcess run = Fit({"--function", "G", "--json"});
   EXPECT_NE(run.out.find("\"parameters\": [{\"name\": "), std::string::npos) << run.err;

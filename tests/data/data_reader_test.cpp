@@ -24,7 +24,7 @@ TEST(ReadNumberField, FollowsTheFieldRules) {
       {"-e5", true, 0},  // retried as "-0e5"
       {".e2", true, 0},  // the point is the whole mantissa
       {"+", false, 0},       {"1.5x", false, 0},    {"1e", false, 0},       {"1,5", false, 0},
-      {"1\t2", false, 0},  // a tab is part of the field
+      {"1\t2", false, 0},  // a field never holds a tab: the line splits there
       {"--5", false, 0},     {"-+5", false, 0},     {"1e4999", false, 0},   {"\x01\xff", false, 0},
   };
   for (const FieldCase& c : cases) {
@@ -43,14 +43,16 @@ struct LineCase {
   LineValues expected;
 };
 
-TEST(ParseDataLine, SplitsAtSpacesAndReadsTheColumns) {
+TEST(ParseDataLine, SplitsAtSpacesAndTabsAndReadsTheColumns) {
   const std::vector<LineCase> cases = {
       // The worked example: blanks around and between fields, a word after field 4.
       {"  1.0   2.5  0.1 0.2  extra", 4, 1, 2, 3, 4, true, {1.0f, 2.5f, 0.1f, 0.2f}},
-      {"1.0 2.5 0.1", 4, 1, 2, 3, 4, false, {}},       // field 4 missing
-      {"1.0 two 0.1 0.2", 4, 1, 2, 3, 4, false, {}},   // field 2 is a word
-      {"1,5 2 0.1 0.2", 4, 1, 2, 3, 4, false, {}},     // decimal comma
-      {"1.0\t2.5 0.1 0.2", 4, 1, 2, 3, 4, false, {}},  // tab joins two numbers into one field
+      {"1.0 2.5 0.1", 4, 1, 2, 3, 4, false, {}},      // field 4 missing
+      {"1.0 two 0.1 0.2", 4, 1, 2, 3, 4, false, {}},  // field 2 is a word
+      {"1,5 2 0.1 0.2", 4, 1, 2, 3, 4, false, {}},    // decimal comma
+      // Tabs separate fields as spaces do, alone, in runs and mixed with spaces.
+      {"1.0\t2.5 0.1 0.2", 4, 1, 2, 3, 4, true, {1.0f, 2.5f, 0.1f, 0.2f}},
+      {"\t1\t\t2\t \t3\t4\t", 4, 1, 2, 3, 4, true, {1, 2, 3, 4}},
       {"1.0,2.5,0.1,0.2", 4, 1, 2, 3, 4, false, {}},
       {"", 4, 1, 2, 3, 4, false, {}},
       {"        ", 4, 1, 2, 3, 4, false, {}},

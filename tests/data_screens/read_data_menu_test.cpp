@@ -260,6 +260,22 @@ TEST_F(ReadDataMenuTest, LoadEchoesIncorrectLinesAndSetsTheRanges) {
   EXPECT_EQ(ReadFile("test.log"), "Data loaded from file good.dat\r\n\r\n");
 }
 
+// A table whose columns are separated by tabs, as spreadsheets export it, reads one point
+// a line, the columns chosen as for spaces.
+TEST_F(ReadDataMenuTest, LoadReadsFieldsSeparatedByTabs) {
+  Write("tabs.dat", "x\ty\tex\tey\r\n0\t1\t0.5\t0.1\r\n1\t3\t0\t0.2\r\n2\t\t5\t0\t0.3\r\n");
+  State().Options.DataFileName = "tabs.dat";
+  Run("R<Enter>");
+  EXPECT_TRUE(State().DataLoaded);
+  ASSERT_EQ(Data().Count, 3);
+  EXPECT_EQ(ScreenRow(1), Padded("x\ty\tex\tey"));  // the header line, echoed as read
+  const RawPoint& last = Data().Points[3];
+  EXPECT_EQ(last.X, 2);
+  EXPECT_EQ(last.Y, 5);
+  EXPECT_EQ(last.YHigh, 5.3f);
+  EXPECT_EQ(Data().Points[1].XLow, -0.5f);
+}
+
 TEST_F(ReadDataMenuTest, LoadWithoutCorrectLinesSaysSo) {
   Write("bad.dat", "a b c d\r\n");
   State().Options.DataFileName = "bad.dat";

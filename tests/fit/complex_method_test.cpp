@@ -172,4 +172,50 @@ TEST(ComplexMethod, APassThatRepeatsThePreviousOneExactlyEndsTheRun) {
   EXPECT_EQ(x[1], 1);
 }
 
+// A bowl whose minimum is the start point, a simplex of three distinct vertices and one
+// Gradient iteration per attempt with a chi-square accuracy of 0 (no convergence, no
+// stagnation): the Random step finds nothing better, every Simplex chunk shrinks towards
+// the start and leaves it as its best point, the second chunk (whose tolerances are the
+// first one's final spreads) ends with the same spreads, and the Gradient attempt from the
+// same point repeats itself. Should the run go on, a stop after 5000 reports ends it.
+TEST(ComplexMethod, APassOfAFullSimplexThatRepeatsThePreviousOneEndsTheRun) {
+  ComplexRun run;
+  run.steps = Packed({1, 1});
+  run.accuracies = Packed({0, 0, 0});
+  run.gradientLimit = 1;
+  run.stopWhen = [&run](Integer, int) { return run.reports.size() > 5000; };
+  PackedVector x = Packed({3, -2});
+  run.Run(2, kBowl, x);
+  EXPECT_TRUE(run.stop);
+  EXPECT_FALSE(run.converged);
+  EXPECT_EQ(run.methodCode, kMethodGradient);
+  EXPECT_EQ(run.ReportsOf(kMethodGradient), 2);
+  EXPECT_EQ(run.ReportsOf(kMethodSimplex), 2 * run.simplexLimit);
+  EXPECT_EQ(x, Packed({3, -2, 5}));
+  std::vector<PackedVector> vertices;  // the first chunk's initial simplex
+  for (std::size_t i = 0; i < run.log.points.size() && vertices.size() < 3; ++i)
+    if (run.evaluationCodes[i] == kMethodSimplex) vertices.push_back(run.log.points[i]);
+  ASSERT_EQ(vertices.size(), 3u);
+  EXPECT_NE(vertices[0], vertices[1]);
+  EXPECT_NE(vertices[1], vertices[2]);
+  EXPECT_NE(vertices[0], vertices[2]);
+}
+
+// A Simplex limit of 0 is no limit for the chunks either: each runs until its simplex
+// passes its test, and the run converges at the bowl's minimum.
+TEST(ComplexMethod, ASimplexLimitOfZeroLetsEachChunkRunToItsOwnEnd) {
+  ComplexRun run;
+  run.steps = Packed({1, 1});
+  run.accuracies = Packed({1e-4L, 1e-4L, 1e-6L});
+  run.simplexLimit = 0;
+  run.stopWhen = [&run](Integer, int) { return run.reports.size() > 100000; };
+  PackedVector x = Packed({0, 0});
+  run.Run(2, kBowl, x);
+  EXPECT_TRUE(run.converged);
+  EXPECT_FALSE(run.stop);
+  EXPECT_GT(run.ReportsOf(kMethodSimplex), 20);  // more than the default chunk
+  EXPECT_NEAR(x[1], 3, 1e-3L);
+  EXPECT_NEAR(x[2], -2, 2e-3L);
+}
+
 }  // namespace

@@ -39,8 +39,8 @@ TEST(FindLeftRightErrors, AQuadraticChiSquareGivesLeftAndRightErrorsOfSigma) {
   const LeftRightErrors errors = FindLeftRightErrors(context, AtMinimum({2}, 3), -0.0001L);
   EXPECT_NEAR(errors.Left[1], 0.5L, kErrorTolerance);
   EXPECT_NEAR(errors.Right[1], 0.5L, kErrorTolerance);
-  EXPECT_FALSE(errors.LeftUnfinished[1]);
-  EXPECT_FALSE(errors.RightUnfinished[1]);
+  EXPECT_EQ(errors.LeftSearch[1], ErrorSearch::Found);
+  EXPECT_EQ(errors.RightSearch[1], ErrorSearch::Found);
   EXPECT_EQ(log.Count(), 2 + 2 * (1 + 2));  // estimate, then a start and one pass per side
   EXPECT_EQ(log.points[0][1], 2 + 2e-6L);   // the probe above comes first
 }
@@ -99,7 +99,8 @@ TEST(FindLeftRightErrors, SearchesStopWithinTheirToleranceOfTheTarget) {
     const MethodContext context = Context(1, Logged(log, 2, f));
     const LeftRightErrors errors =
         FindLeftRightErrors(context, AtMinimum({1}, c.chiMin), c.accuracy);
-    EXPECT_FALSE(errors.LeftUnfinished[1] || errors.RightUnfinished[1]);
+    EXPECT_EQ(errors.LeftSearch[1], ErrorSearch::Found);
+    EXPECT_EQ(errors.RightSearch[1], ErrorSearch::Found);
     EXPECT_GT(log.Count(), 2 + 2 * (1 + 2));  // more than one pass per side
     EXPECT_LT(std::fabs(f(Packed({1 - errors.Left[1]})) - (c.chiMin + 1)), c.within);
     EXPECT_LT(std::fabs(f(Packed({1 + errors.Right[1]})) - (c.chiMin + 1)), c.within);
@@ -117,8 +118,8 @@ TEST(FindLeftRightErrors, ASideThatNeverMeetsTheToleranceIsReportedAfterTheStepL
   EvaluationLog log;
   const MethodContext context = Context(1, Logged(log, 2, f));
   const LeftRightErrors errors = FindLeftRightErrors(context, AtMinimum({2}, 0), 0);
-  EXPECT_TRUE(errors.LeftUnfinished[1]);
-  EXPECT_TRUE(errors.RightUnfinished[1]);
+  EXPECT_EQ(errors.LeftSearch[1], ErrorSearch::StepLimit);
+  EXPECT_EQ(errors.RightSearch[1], ErrorSearch::StepLimit);
   EXPECT_TRUE(std::isfinite(errors.Left[1]));
   EXPECT_TRUE(std::isfinite(errors.Right[1]));
   EXPECT_EQ(log.Count(), 2 + 2 * (1 + 2 * kMaxSecantSteps));
@@ -135,8 +136,8 @@ TEST(FindLeftRightErrors, AParameterWithoutInfluenceEndsEachSearchUnfinishedAtIt
   EXPECT_EQ(log.points[2][1], 2 - 1e200L);  // the search starts 1e200 away
   EXPECT_EQ(errors.Left[1], 1e200L);
   EXPECT_EQ(errors.Right[1], 1e200L);
-  EXPECT_TRUE(errors.LeftUnfinished[1]);
-  EXPECT_TRUE(errors.RightUnfinished[1]);
+  EXPECT_EQ(errors.LeftSearch[1], ErrorSearch::Flat);
+  EXPECT_EQ(errors.RightSearch[1], ErrorSearch::Flat);
   EXPECT_EQ(log.Count(), 2 + 2 * 2);  // estimate, then a start and one probe per side
 }
 
@@ -156,9 +157,9 @@ TEST(FindLeftRightErrors, AnEvaluationFaultEndsOnlyItsOwnSideWithTheLastEstimate
     LeftRightErrors errors;
     ASSERT_EQ(FaultCode([&] { errors = FindLeftRightErrors(context, AtMinimum({2}, 3), 0); }), 0)
         << code;
-    EXPECT_TRUE(errors.LeftUnfinished[1]);
+    EXPECT_EQ(errors.LeftSearch[1], ErrorSearch::Fault);
     EXPECT_NEAR(errors.Left[1], 0.5L, kErrorTolerance);
-    EXPECT_FALSE(errors.RightUnfinished[1]);
+    EXPECT_EQ(errors.RightSearch[1], ErrorSearch::Found);
     EXPECT_NEAR(errors.Right[1], 0.5L, kErrorTolerance);
   }
   const MethodContext breaking = Context(1, [](PackedVector& p) {

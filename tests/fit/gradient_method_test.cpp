@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "fit_test_support.h"
@@ -162,6 +163,29 @@ TEST(GradientMethod, ALineSearchThatNeverAcceptsAStepEndsAtItsPassBound) {
   // The start, then per iteration one gradient probe and three evaluations per pass.
   EXPECT_EQ(run.log.Count(), 1 + (kStagnationLimit + 1) * (1 + 3 * kMaxLinePasses));
   EXPECT_EQ(x[1], 1);
+}
+
+// Around the start p = 1 chi-square is (p - 10)^2, falling with slope -18 towards 10; more
+// than 0.01 away from the start it is 1000. The Newton step to 10 is rejected, and so is
+// every later step, which stays where the first one went (with an accuracy of 0 a step must
+// go strictly downhill). At its pass bound the line search gives back its start point with
+// its own chi-square, not the last point it tried.
+TEST(GradientMethod, ALineSearchAtItsPassBoundReturnsItsStartPointAndItsChiSquare) {
+  const auto sloped = [](const PackedVector& p) {
+    const Extended d = p[1] - 10;
+    return std::fabs(p[1] - 1) <= 0.01L ? d * d : 1000;
+  };
+  GradientRun run;
+  PackedVector x = Packed({1});
+  run.Run(1, sloped, x, Packed({1e-4L, 0}), 1);
+  ASSERT_EQ(run.progress.reports.size(), 1u);
+  EXPECT_EQ(run.progress.reports[0].actual, Packed({1, 81}));
+  EXPECT_EQ(x, Packed({1, 81}));
+  EXPECT_FALSE(run.converged);
+  EXPECT_FALSE(run.halted);
+  // The start, one gradient probe, three evaluations per pass; the last one a rejected step.
+  ASSERT_EQ(run.log.Count(), 1 + 1 + 3 * kMaxLinePasses);
+  EXPECT_NEAR(run.log.points.back()[1], 10, 0.01L);
 }
 
 // The 16-bit iteration number stops at 32767 instead of wrapping to -32768.

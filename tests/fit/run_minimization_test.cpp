@@ -249,6 +249,38 @@ TEST(RunMinimization, ErrorSearchesThatGaveUpAreReportedBySlot) {
   EXPECT_TRUE(report.RightUnfinished[2]);
   EXPECT_FALSE(report.LeftUnfinished[1]);
   EXPECT_TRUE(std::isfinite(fit.table.LeftError[2]));
+  // The result keeps how each search ended, for the reports.
+  EXPECT_EQ(fit.result.LeftSearch[2], ErrorSearch::StepLimit);
+  EXPECT_EQ(fit.result.RightSearch[2], ErrorSearch::StepLimit);
+  EXPECT_EQ(fit.result.LeftSearch[1], ErrorSearch::Found);  // fixed: nothing to mark
+}
+
+// A fault that is no arithmetic one (a model's guard) ends the error analysis of a
+// converged fit in its first search: every free slot's searches stay marked Interrupted,
+// the errors 0. The next fit starts with no marks.
+TEST(RunMinimization, AFaultDuringTheErrorSearchesLeavesThemMarkedInterrupted) {
+  bool guard = false;
+  Fit fit(kMethodGradient, [&guard](const ParamVector& p) {
+    if (guard && p[1] != 1) RaiseFault(7);
+    return Quadratic(p);
+  });
+  fit.table.Value = {0, 1, 7, 2};
+  fit.callbacks.BeforeErrors = [&guard] { guard = true; };
+  EXPECT_THROW(fit.Run(), RunTimeFault);
+  ASSERT_TRUE(fit.result.Converged);
+  for (const int slot : {1, 3}) {
+    EXPECT_EQ(fit.result.LeftSearch[slot], ErrorSearch::Interrupted) << slot;
+    EXPECT_EQ(fit.result.RightSearch[slot], ErrorSearch::Interrupted) << slot;
+    EXPECT_EQ(fit.table.LeftError[slot], 0) << slot;
+  }
+  EXPECT_EQ(fit.result.LeftSearch[2], ErrorSearch::Found);
+
+  guard = false;
+  fit.callbacks.BeforeErrors = nullptr;
+  fit.Run();
+  ASSERT_TRUE(fit.result.Converged);
+  EXPECT_EQ(fit.result.LeftSearch[1], ErrorSearch::Found);
+  EXPECT_EQ(fit.result.RightSearch[3], ErrorSearch::Found);
 }
 
 // B has a dead zone of 0.001 around 2 in which chi-square does not depend on it, so the

@@ -204,23 +204,44 @@ TEST(SimplexMethod, AnAccuracyOfZeroPassesOnlyWhenAllVerticesAgreeExactly) {
   EXPECT_TRUE(spreadOut.halted);
 }
 
-// A limit below 1 runs no iteration (as the Gradient method's): the start point comes back
-// evaluated, with no report. Should the limit be ignored, a stop at the first report ends it.
-TEST(SimplexMethod, ALimitBelowOneRunsNoIteration) {
+// A limit of 0 or less is never reached: on a bowl the run goes on until it converges,
+// and on a chi-square whose simplex never passes the test (no accuracy may be exceeded,
+// and the spread of a parameter is never exactly 0 here) until the user stops it.
+TEST(SimplexMethod, ALimitOfZeroOrLessIsNoLimit) {
   for (const Integer limit : {Integer{0}, Integer{-5}}) {
-    SimplexRun run;
-    run.progress.stopAt = 1;
+    SimplexRun converging;
     PackedVector x = Packed({3, 4});
-    const PackedVector tolerances = Packed({1e-4L, 1e-4L, 1e-6L});
-    const PackedVector out = run.Run(2, Bowl({0, 0}, {1, 1}), x, Packed({1, 1}), tolerances, limit);
-    EXPECT_TRUE(run.progress.reports.empty()) << limit;
-    EXPECT_EQ(run.iterations, 0);
-    EXPECT_TRUE(run.halted);
-    EXPECT_FALSE(run.converged);
-    EXPECT_FALSE(run.stop);
-    EXPECT_EQ(x, Packed({3, 4, 25}));
-    EXPECT_EQ(out, tolerances);
+    converging.Run(2, Bowl({1, -2}, {1, 2}, 5), x, Packed({1, 1}), Packed({1e-4L, 1e-4L, 1e-6L}),
+                   limit);
+    EXPECT_TRUE(converging.converged) << limit;
+    EXPECT_FALSE(converging.halted) << limit;
+    EXPECT_GT(converging.iterations, 1) << limit;
+    EXPECT_NEAR(x[1], 1, 1e-3L) << limit;
+
+    SimplexRun stopped;
+    stopped.progress.stopAt = 300;
+    x = Packed({3, 4});
+    stopped.Run(2, Bowl({1, -2}, {1, 2}, 5), x, Packed({1, 1}), Filled(0, 3), limit);
+    EXPECT_EQ(stopped.iterations, 300) << limit;
+    EXPECT_TRUE(stopped.stop) << limit;
+    EXPECT_FALSE(stopped.halted) << limit;
+    EXPECT_FALSE(stopped.converged) << limit;
   }
+}
+
+// Without a limit a run may pass the largest iteration number: the numbers shown, and the
+// count it ends with, stay there.
+TEST(SimplexMethod, WithoutALimitTheIterationNumbersStayAt32767) {
+  SimplexRun run;
+  run.iterations = 32760;
+  run.progress.stopAt = 20;
+  PackedVector x = Packed({3, 4});
+  run.Run(2, Bowl({1, -2}, {1, 2}, 5), x, Packed({1, 1}), Filled(0, 3), 0);
+  ASSERT_EQ(run.progress.reports.size(), 20u);
+  EXPECT_EQ(run.progress.reports[0].iteration, 32761);
+  EXPECT_EQ(run.progress.reports[6].iteration, 32767);
+  EXPECT_EQ(run.progress.reports[19].iteration, 32767);
+  EXPECT_EQ(run.iterations, 32767);
 }
 
 }  // namespace

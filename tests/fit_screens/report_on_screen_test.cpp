@@ -97,4 +97,17 @@ TEST_F(FinalValuesReportOnScreen, ScreenShowsTheRowsInTheirColours) {
   EXPECT_EQ(Con().WhereY(), 13);
 }
 
+TEST_F(FinalValuesReportOnScreen, AnErrorWhoseSearchDidNotFindItSaysNotFoundOnItsOwnSide) {
+  for (const UnfoundCase& c : kUnfoundCases) {
+    SCOPED_TRACE(c.rowA);
+    ConvergedFitWithErrors();
+    LastFit().LeftSearch[1] = c.left;
+    LastFit().RightSearch[1] = c.right;
+    ScreenSink screen;
+    screen.StartPage();
+    WriteFinalValues(screen);
+    EXPECT_EQ(ScreenRow(8), Row80(c.rowA));
+  }
+}
+
 }  // namespace

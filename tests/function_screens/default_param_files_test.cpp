@@ -1,7 +1,8 @@
-// The default parameter files installed for the built-in functions. The table below is
-// their source: running this test with QUORVIX_WRITE_PAR_FILES=1 writes them into
-// share/quorvix/Quorvix/Par/ of the source tree; otherwise it checks that the installed
-// files match the table byte for byte and that every function loads its file quietly.
+// The default parameter files installed for the built-in functions and the typed formula.
+// The table below is their source: running this test with QUORVIX_WRITE_PAR_FILES=1
+// writes them into share/quorvix/ of the source tree (Quorvix/Par/ for the built-in
+// functions, HandEnt.par beside it); otherwise it checks that the installed files match
+// the table byte for byte and that every function loads its file quietly.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -37,11 +38,14 @@ struct FileDefaults {
   int entry;                  // the first catalogue entry that uses the file
   const char* functionTitle;  // line 2; empty: the entry's title
   std::vector<SlotDefaults> slots;
+  bool anyTitle = false;  // line 2 empty: the file fits whatever formula is typed
 };
 
 // Start values from which a fit of data of ordinary size can start: a unit peak at 0, the
 // low orders of series free and the high orders fixed at 0, rates and widths kept > 0.
 const std::vector<FileDefaults> kFiles = {
+    // The typed formula's A to D as the reset table has them.
+    {1, "", {{"A", true, 0}, {"B", true, 0}, {"C", true, 0}, {"D", true, 0}}, true},
     {2,
      "",
      {{"a0", true, 1},
@@ -115,9 +119,10 @@ std::filesystem::path SourceDataDir() {
   return std::filesystem::path(QUORVIX_SOURCE_DIR) / "share" / "quorvix";
 }
 
-// "\Quorvix\Par\Gauss.par" is installed as Quorvix/Par/Gauss.par of the data folder.
+// "\Quorvix\Par\Gauss.par" is installed as Quorvix/Par/Gauss.par of the data folder,
+// "HandEnt.par", a name without a folder, at its top.
 std::filesystem::path InstalledFile(const std::string& parFile) {
-  std::string relative = parFile.substr(1);
+  std::string relative = parFile[0] == '\\' ? parFile.substr(1) : parFile;
   for (char& c : relative) {
     if (c == '\\') c = '/';
   }
@@ -145,7 +150,8 @@ ParamTable TableOf(const FileDefaults& file) {
 
 std::string FileTextOf(const FileDefaults& file) {
   const CatalogueEntry& e = Catalogue()[file.entry];
-  const std::string title = *file.functionTitle ? file.functionTitle : e.FunctionTitle;
+  const std::string title =
+      file.anyTitle ? "" : (*file.functionTitle ? file.functionTitle : e.FunctionTitle);
   return JoinCrLf(ParamTableLines(TableOf(file), "Quorvix", title, e.RowCount, kFileDate));
 }
 
@@ -204,6 +210,42 @@ TEST(DefaultParamFiles, EveryBuiltInFunctionLoadsItsFileWithoutAMessage) {
     for (Extended x : {0.5L, 1.5L, 2.5L, 3.5L}) {
       EXPECT_NO_THROW(State().CurrentEvaluator(x, t.Value)) << x;
     }
+  }
+}
+
+// A formula typed for entry A finds the installed HandEnt.par: no message, no question,
+// the parameters A to D free at 0 as after a reset, whatever the formula.
+TEST(DefaultParamFiles, ATypedFormulaLoadsTheHandEnteredFileWithoutAMessage) {
+  ScratchFolder emptyRoot;
+  const EnvOverride root("QUORVIX_ROOT", emptyRoot.Path(""));
+  const EnvOverride data("QUORVIX_DATA", SourceDataDir().string());
+  for (const char* formula : {"A+B*X", "SQR(X-A)*C+D*EXP(-B*X)"}) {
+    SCOPED_TRACE(formula);
+    TestPlatform p;
+    ScratchFolder folder;  // the current folder holds no HandEnt.par of the user's
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Dir());
+    const std::string log = OpenLog(folder);
+    ChooseFunctionForTest(kHandEnteredEntry);
+    State().CurrentTitle = formula;
+    LoadParamFile(true);
+    std::filesystem::current_path(old);
+    EXPECT_EQ(ScreenRow(25), std::string(80, ' '));
+    EXPECT_EQ(LogText(log), "Parameters loaded from file HandEnt.par\r\n\r\n");
+    ParamTable reset;
+    ResetParamTable(reset);
+    const ParamTable& t = Params();
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(t.Name[i], PadRight(reset.Name[i], 10)) << i;
+      EXPECT_TRUE(t.Free[i]) << i;
+      EXPECT_EQ(t.Value[i], 0) << i;
+      EXPECT_EQ(t.StartStep[i], reset.StartStep[i]) << i;
+      EXPECT_EQ(t.Accuracy[i], reset.Accuracy[i]) << i;
+      EXPECT_EQ(t.LowerBound[i], reset.LowerBound[i]) << i;
+      EXPECT_EQ(t.UpperBound[i], reset.UpperBound[i]) << i;
+    }
+    EXPECT_EQ(t.Name[5], PadRight(kChiName, 10));
+    EXPECT_EQ(t.Accuracy[5], reset.Accuracy[5]);
   }
 }
 

@@ -53,6 +53,50 @@ TEST(PrintOnPaper, FormFeedAndLongFeedsGoOnTheNextSheet) {
   EXPECT_NEAR(BoundsOf(sheets[1]).top, paper::kTopMargin + 20 * 127 / 216.0 - paper::kHeight, 0.01);
 }
 
+struct FormFeedCase {
+  int lineFeeds;      // before the form feed, after a first line with ink
+  std::size_t sheet;  // the sheet of the line after the form feed, from 1
+};
+
+// 66 lines of 1/6 inch make a form, home to home; its last two lines print across the
+// perforation but still belong to it. A form feed goes to the next home, one whole form
+// from a home itself.
+TEST(PrintOnPaper, AFormFeedGoesToTheNextTopOfForm) {
+  const FormFeedCase cases[] = {{0, 2}, {1, 2}, {63, 2}, {64, 2}, {65, 2}, {66, 3}, {67, 3}};
+  for (const FormFeedCase& c : cases) {
+    SCOPED_TRACE(c.lineFeeds);
+    const auto sheets = PrintOnPaper("\xDB" + std::string(c.lineFeeds, '\n') + "\f\xDB");
+    ASSERT_EQ(sheets.size(), c.sheet);
+    const Sheet& last = sheets.back();
+    ASSERT_FALSE(last.ink.empty());
+    EXPECT_NEAR(BoundsOf(last).top, paper::kTopMargin, 1e-6);
+    EXPECT_NEAR(BoundsOf(last).bottom, paper::kTopMargin + paper::kLineHeight, 1e-6);
+    for (std::size_t s = 1; s + 1 < sheets.size(); ++s) EXPECT_TRUE(sheets[s].ink.empty()) << s;
+  }
+}
+
+// Eighty characters fill the 8-inch line; the 81st goes to the start of the next line, as
+// a line end would put it, and an 80-character line with its own line end takes no extra
+// line.
+TEST(PrintOnPaper, ALineLongerThan80CharactersWrapsToTheNextLine) {
+  const std::string full(80, '\xDB');
+  for (const std::string& bytes : {full + "\xDB", full + "\r\n\xDB"}) {
+    SCOPED_TRACE(bytes.size());
+    const auto sheets = PrintOnPaper(bytes);
+    ASSERT_EQ(sheets.size(), 1u);
+    const Bounds all = BoundsOf(sheets[0]);
+    EXPECT_NEAR(all.left, paper::kLeftMargin, kEps);
+    EXPECT_NEAR(all.right, paper::kLeftMargin + paper::kLineWidth, 1e-6);
+    EXPECT_NEAR(all.bottom, paper::kTopMargin + 2 * paper::kLineHeight, 1e-6);
+    Sheet second;  // the ink of the second line
+    for (const InkRect& r : sheets[0].ink)
+      if (r.y >= paper::kTopMargin + paper::kLineHeight - kEps) second.ink.push_back(r);
+    const Bounds b = BoundsOf(second);
+    EXPECT_NEAR(b.left, paper::kLeftMargin, kEps);
+    EXPECT_NEAR(b.right, paper::kLeftMargin + paper::kCharWidth, 1e-6);
+  }
+}
+
 struct ImageCase {
   std::string bytes;
   double left, top, width, height;  // of the ink, inches

@@ -140,6 +140,30 @@ TEST_F(FinalValuesReport, FixedSlotWritesTheReportsFixedTexts) {
   }
 }
 
+TEST_F(FinalValuesReport, AnErrorWhoseSearchDidNotFindItSaysNotFoundOnItsOwnSide) {
+  for (const UnfoundCase& c : kUnfoundCases) {
+    SCOPED_TRACE(c.rowA);
+    ConvergedFitWithErrors();
+    LastFit().LeftSearch[1] = c.left;
+    LastFit().RightSearch[1] = c.right;
+    EXPECT_EQ(Lines(ReportForm::File)[4], c.rowA);
+    EXPECT_EQ(Lines(ReportForm::File)[6], kRowC);  // the other slots keep their numbers
+    OpenLog();
+    TextFileSink log(*State().LogFile);
+    WriteFinalValues(log);
+    EXPECT_NE(LogText().find("\r\n" + c.rowA + "\r\n"), std::string::npos) << LogText();
+    p.printer.printed.clear();
+    PrinterSink printer;
+    WriteFinalValues(printer);
+    EXPECT_NE(p.printer.printed.find("\r\n" + c.rowA + "\r\n"), std::string::npos);
+    State().LogFile.reset();
+    State().LogOpen = false;
+  }
+  constexpr int kFixedEnds[] = {40, 56};  // "not found" ends where "fixed" does
+  const std::string& both = kUnfoundCases[2].rowA;
+  for (int end : kFixedEnds) EXPECT_EQ(both.substr(end - 9, 9), "not found") << end;
+}
+
 struct NdfCase {
   Integer ndf;
   std::vector<std::string> tail;  // the rows after parameter C

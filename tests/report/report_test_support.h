@@ -137,4 +137,21 @@ inline void UseHandMatrix() {
   }
 }
 
+struct UnfoundCase {
+  ErrorSearch left, right;
+  std::string rowA;  // A's row with the marks
+};
+
+// An error whose search did not find it is never shown as a number: "not found" stands in
+// its field, ending where "fixed" ends, on the other side the number stays; on the
+// screen, in the log and on the printer alike.
+inline const UnfoundCase kUnfoundCases[] = {
+    {ErrorSearch::Found, ErrorSearch::StepLimit,
+     "A                 1.500000        0.250000     not found          0.500000"},
+    {ErrorSearch::Fault, ErrorSearch::Found,
+     "A                 1.500000     not found          0.300000        0.500000"},
+    {ErrorSearch::Flat, ErrorSearch::Interrupted,
+     "A                 1.500000     not found       not found          0.500000"},
+};
+
 }  // namespace report_test

@@ -72,8 +72,8 @@ TEST(ModelScreens, TheCatalogueShowsEveryTitleByteForByte) {
 TEST(ModelScreens, AFormulaIsChangedForItsPointAndTakenDespiteItsTrial) {
   // 0.5*X/A divides by zero with A = 0 at the trial, yet it reads to its end. Later the
   // same formula with a ")" added is refused at the ")", and Esc keeps the stored one.
-  const std::string keys = kStartWithoutData + "A" + kClearField + ".5*x/a<Enter><Esc>" +
-                           "T<Dump>A<End>)<Enter><Dump><Esc><Esc>T<Dump><Esc>Qy";
+  const std::string keys = kStartWithoutData + "A" + kClearField + ".5*x/a<Enter>" +
+                           "T<Dump>A<End>)<Enter><Dump><Esc>T<Dump><Esc>Qy";
   const ScreenRun run = RunQuorvix(keys);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_EQ(run.screens.size(), 3u);
@@ -94,7 +94,7 @@ TEST(ModelScreens, AFormulaIsChangedForItsPointAndTakenDespiteItsTrial) {
 
 TEST(ModelScreens, TheFunctionArrayOfATypedFormula) {
   // SQR X+1 over 0..4 with 5 points; 1 point is refused first.
-  const std::string keys = kStartWithoutData + "A" + kClearField + "sqr x+1<Enter><Esc>" +
+  const std::string keys = kStartWithoutData + "A" + kClearField + "sqr x+1<Enter>" +
                            "AL0<Enter>R4<Enter>N1<Enter><Dump>5<Enter><Dump>S<Enter><Esc>Qy";
   const ScreenRun run = RunQuorvix(keys);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;

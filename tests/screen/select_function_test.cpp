@@ -102,24 +102,24 @@ TEST(SelectFunctionScreen, AFormulaForEntryAIsCheckedAndTaken) {
   // Entry A: the old title cleared with Del, a formula refused at its "X", corrected.
   std::string clear;
   for (int i = 0; i < 21; ++i) clear += "<Del>";
-  const ScreenRun run = RunQuorvix("<Space><Enter><Esc>A<Dump>" + clear +
-                                   "2X<Enter><Snap><Dump>*<Enter><Dump><Esc><Dump>Qy");
+  const ScreenRun run =
+      RunQuorvix("<Space><Enter><Esc>A<Dump>" + clear + "2X<Enter><Snap><Dump>*<Enter><Dump>Qy");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  ASSERT_EQ(run.screens.size(), 5u);
+  ASSERT_EQ(run.screens.size(), 4u);
   EXPECT_EQ(
       run.screens[0].Row(25),
       Padded(" Enter func. by: +-*/^(),X,A..D,PI,ABS,SQRT,SQR,SIN,COS,ARCTAN,LN,LOG,EXP,FACT"));
   EXPECT_EQ(run.screens[0].Row(24).substr(0, 22), "hand entered function ");
   EXPECT_EQ(run.screens[1].Row(25), Padded(" Error at cursor !!! "));
   EXPECT_EQ(run.screens[2].Row(24).substr(0, 3), "2X ");
-  // HandEnt.par is not in the folder: said so, and a file is asked for; Esc keeps the
-  // reset table.
-  EXPECT_EQ(run.screens[3].Row(24).substr(0, 12), "HandEnt.par ");
-  EXPECT_EQ(run.screens[3].Row(25),
-            Padded(" Enter file name to load parameters.        <Esc>-cancel "));
-  EXPECT_TRUE(run.screens[4].Shows("MAIN MENU"));
+  // HandEnt.par is not in the folder: the installed one is loaded without a word or a
+  // question (either would wait for a key there), and the main menu follows.
+  EXPECT_TRUE(run.screens[3].Shows("MAIN MENU"));
   const std::string log = ReadFile(run.folder + "/Quorvix.log");
-  EXPECT_NE(log.find("\r\n selected funcion: 2*X\r\n"), std::string::npos) << log;
+  EXPECT_NE(
+      log.find("Parameters loaded from file HandEnt.par\r\n\r\n\r\n selected funcion: 2*X\r\n"),
+      std::string::npos)
+      << log;
 }
 
 }  // namespace
