@@ -7,6 +7,7 @@
 // and a NIST fit with and without it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_platform.h"
 #include "display/console.h"
@@ -98,27 +101,49 @@ Extended X87Exp(Extended x) {
 }
 
 // The bare arithmetic of the built-in Gauss chi-square, inline, one point after another
-// and without any fault test: the reference the engine's sum is measured against, with
-// the library's expl and with the x87 exp.
+// and without any fault test: the limit the engine's sum is measured against, with the
+// library's expl and with the x87 exp. What the arithmetic does not need per point is
+// done before the sum: the peak's exponent is (x - mean)^2 times -1/(2 width^2), and each
+// point's y error enters as 1/ey^2 (or ey^2 with x errors), so the only division left is
+// the x-error term's, over a variance that changes with the parameters. The same 80-bit
+// sum as the engine's, to the last few bits.
 using ExpFunction = Extended (*)(Extended);
 
-[[gnu::always_inline]] inline Extended BareSum(std::span<const FitPoint> points,
+struct BarePoint {
+  Single X = 0, Y = 0, HalfXError = 0;
+  Extended Variance = 0, Weight = 0;  // ey^2 and 1 / ey^2
+};
+
+const std::array<BarePoint, kChiPoints>& BarePoints() {
+  static const std::array<BarePoint, kChiPoints> bare = [] {
+    std::array<BarePoint, kChiPoints> b{};
+    for (int i = 0; i < kChiPoints; ++i) {
+      const FitPoint& pt = OnePeakPoints()[i];
+      const Extended ey = pt.YError;
+      b[i] = {pt.X, pt.Y, 0.5f * pt.XError, ey * ey, 1 / (ey * ey)};
+    }
+    return b;
+  }();
+  return bare;
+}
+
+[[gnu::always_inline]] inline Extended BareSum(std::span<const BarePoint> points,
                                                const ParamVector& p, bool xErrors,
                                                ExpFunction kExp) {
-  const Extended m = p[1], s = p[2], c = 0.398942280401433L * p[3] / s;
+  const Extended m = p[1], k = -0.5L / (p[2] * p[2]), c = 0.398942280401433L * p[3] / p[2];
   auto peak = [&](Extended x) {
-    const Extended t = (x - m) / s;
-    return kExp(t * t * -0.5L) * c;
+    const Extended d = x - m;
+    return kExp(d * d * k) * c;
   };
   Extended sum = 0;
-  for (const FitPoint& pt : points) {
+  for (const BarePoint& pt : points) {
     if (xErrors) {
-      const Extended h = 0.5L * Extended{pt.XError}, f1 = peak(pt.X - h), f2 = peak(pt.X + h);
-      const Extended r = 0.5L * (f1 + f2) - Extended{pt.Y}, ey = pt.YError, d = f2 - f1;
-      sum += r * r / (ey * ey + d * d);
+      const Extended h = pt.HalfXError, f1 = peak(pt.X - h), f2 = peak(pt.X + h);
+      const Extended r = 0.5L * (f1 + f2) - Extended{pt.Y}, d = f2 - f1;
+      sum += r * r / (pt.Variance + d * d);
     } else {
-      const Extended r = (peak(pt.X) - Extended{pt.Y}) / Extended{pt.YError};
-      sum += r * r;
+      const Extended r = peak(pt.X) - Extended{pt.Y};
+      sum += r * r * pt.Weight;
     }
   }
   return sum;
@@ -128,12 +153,12 @@ Extended LibraryExp(Extended x) { return std::exp(x); }
 
 void BM_ChiSquareArithmeticLimit(benchmark::State& state, ExpFunction exp, bool xErrors) {
   const ParamVector p = OnePeakParams();
-  const std::span<const FitPoint> points(OnePeakPoints());
-  const Extended engine = ChiSquareOver(points, GaussFunction, xErrors, p);
-  if (std::fabs(BareSum(points, p, xErrors, exp) - engine) > kFormulaAgreement * engine) {
+  const std::span<const BarePoint> bare(BarePoints());
+  const Extended engine = ChiSquareOver(OnePeakPoints(), GaussFunction, xErrors, p);
+  if (std::fabs(BareSum(bare, p, xErrors, exp) - engine) > kFormulaAgreement * engine) {
     state.SkipWithError("the bare sum and the engine disagree");
   }
-  for (auto _ : state) benchmark::DoNotOptimize(BareSum(points, p, xErrors, exp));
+  for (auto _ : state) benchmark::DoNotOptimize(BareSum(bare, p, xErrors, exp));
   state.SetItemsProcessed(state.iterations() * kChiPoints);
 }
 BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, X87Exp, X87Exp, false);
@@ -142,36 +167,51 @@ BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, LibraryExp, LibraryExp, false);
 BENCHMARK_CAPTURE(BM_ChiSquareArithmeticLimit, LibraryExpXErrors, LibraryExp, true);
 
 // The goals' ratios measured side by side: each round times every sum in turn, so a busy
-// moment of a shared machine falls on all of them alike. Counters: the built-in sum over
-// the bare x87 limit (without and with x errors), and the formula over the built-in sum.
+// moment of a shared machine falls on all of them alike, and gives the ratios of that
+// round; the counters are their medians over the rounds, which a round disturbed now and
+// then does not move. Counters: the built-in sum over the bare x87 limit (without and with
+// x errors), and the formula over the built-in sum.
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const std::size_t half = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + half, values.end());
+  if (values.size() % 2 == 1) return values[half];
+  return (values[half] + *std::max_element(values.begin(), values.begin() + half)) / 2;
+}
+
 void BM_ChiSquareRatios(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   State().CurrentTitle = kGaussFormula;
   const ParamVector p = OnePeakParams();
   const std::span<const FitPoint> points(OnePeakPoints());
+  const std::span<const BarePoint> bare(BarePoints());
   const std::array<std::function<Extended()>, 6> sums = {
       [&] { return ChiSquareOver(points, GaussFunction, false, p); },
       [&] { return ChiSquareOver(points, GaussFunction, true, p); },
       [&] { return ChiSquareOver(points, HandEnteredFunction, false, p); },
       [&] { return ChiSquareOver(points, HandEnteredFunction, true, p); },
-      [&] { return BareSum(points, p, false, X87Exp); },
-      [&] { return BareSum(points, p, true, X87Exp); }};
-  std::array<Clock::duration, 6> spent{};
+      [&] { return BareSum(bare, p, false, X87Exp); },
+      [&] { return BareSum(bare, p, true, X87Exp); }};
+  constexpr std::array<std::pair<int, int>, 4> kRatios = {{{0, 4}, {1, 5}, {2, 0}, {3, 1}}};
+  constexpr std::array<const char*, 4> kNames = {"BuiltIn/X87", "BuiltInXErrors/X87XErrors",
+                                                 "Formula/BuiltIn",
+                                                 "FormulaXErrors/BuiltInXErrors"};
+  std::array<std::vector<double>, 4> rounds;
+  for (auto& r : rounds) r.reserve(static_cast<std::size_t>(state.max_iterations));
   constexpr int kSumsPerTurn = 10;
   for (auto _ : state) {
+    std::array<Clock::duration, 6> spent{};
     for (std::size_t i = 0; i < sums.size(); ++i) {
       const Clock::time_point start = Clock::now();
       for (int k = 0; k < kSumsPerTurn; ++k) benchmark::DoNotOptimize(sums[i]());
-      spent[i] += Clock::now() - start;
+      spent[i] = Clock::now() - start;
+    }
+    for (std::size_t r = 0; r < kRatios.size(); ++r) {
+      const auto [a, b] = kRatios[r];
+      rounds[r].push_back(static_cast<double>(spent[a].count()) / spent[b].count());
     }
   }
-  auto ratio = [&](int a, int b) {
-    return static_cast<double>(spent[a].count()) / spent[b].count();
-  };
-  state.counters["BuiltIn/X87"] = ratio(0, 4);
-  state.counters["BuiltInXErrors/X87XErrors"] = ratio(1, 5);
-  state.counters["Formula/BuiltIn"] = ratio(2, 0);
-  state.counters["FormulaXErrors/BuiltInXErrors"] = ratio(3, 1);
+  for (std::size_t r = 0; r < kRatios.size(); ++r) state.counters[kNames[r]] = Median(rounds[r]);
 }
 BENCHMARK(BM_ChiSquareRatios)->Unit(benchmark::kMillisecond);
 

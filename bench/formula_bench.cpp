@@ -96,7 +96,8 @@ void BM_ChiSquareParseEveryTime(benchmark::State& state, const std::string& form
   for (auto _ : state) {
     benchmark::DoNotOptimize(ChiSquare([&](Extended x) {
       v.X = x;
-      return RunFormula(ParseFormula(formula), v);
+      Formula parsed{ParseFormula(formula), {}};
+      return RunFormula(parsed, v);
     }));
   }
   state.SetItemsProcessed(state.iterations() * kPoints);

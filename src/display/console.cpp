@@ -2,119 +2,122 @@
 
 #include <algorithm>
 
-void TextConsole::Reset() {
-  Settle();
-  cells_.fill(Cell{' ', 7});
-  left_ = top_ = 1;
-  right_ = kCols;
-  bottom_ = kRows;
-  curX_ = curY_ = 1;
-  attr_ = 7;
-  cursorStart_ = 6;
-  cursorEnd_ = 7;
+void TextConsole::Grid::DeleteRow(int row) {
+  for (int r = row; r < bottom; ++r) {
+    for (int col = left; col <= right; ++col) At(col, r) = At(col, r + 1);
+  }
+  for (int col = left; col <= right; ++col) At(col, bottom) = Cell{' ', attr};
   Touch();
+}
+
+void TextConsole::Grid::LineFeed() {
+  if (curY < bottom) {
+    ++curY;
+  } else {
+    DeleteRow(top);
+  }
+}
+
+void TextConsole::PendingGrid::RunPending() const {
+  const Draw draw = pending;
+  pending = nullptr;
+  draw();
+}
+
+void TextConsole::Reset() {
+  Grid& g = Drawn();
+  g.cells.fill(Cell{' ', 7});
+  g.left = g.top = 1;
+  g.right = kCols;
+  g.bottom = kRows;
+  g.curX = g.curY = 1;
+  g.attr = 7;
+  g.cursorStart = 6;
+  g.cursorEnd = 7;
+  g.Touch();
 }
 
 void TextConsole::Window(int left, int top, int right, int bottom, bool keepCursor) {
-  Settle();
+  Grid& g = Drawn();
   if (left < 1 || top < 1 || right > kCols || bottom > kRows || left > right || top > bottom) {
     return;
   }
-  left_ = left;
-  top_ = top;
-  right_ = right;
-  bottom_ = bottom;
-  if (!keepCursor || curX_ < left_ || curX_ > right_ || curY_ < top_ || curY_ > bottom_) {
-    curX_ = left_;
-    curY_ = top_;
+  g.left = left;
+  g.top = top;
+  g.right = right;
+  g.bottom = bottom;
+  if (!keepCursor || g.curX < left || g.curX > right || g.curY < top || g.curY > bottom) {
+    g.curX = left;
+    g.curY = top;
   }
-  Touch();
+  g.Touch();
 }
 
 void TextConsole::ClrScr() {
-  Settle();
-  for (int row = top_; row <= bottom_; ++row) {
-    for (int col = left_; col <= right_; ++col) CellAt(col, row) = Cell{' ', attr_};
+  Grid& g = Drawn();
+  for (int row = g.top; row <= g.bottom; ++row) {
+    for (int col = g.left; col <= g.right; ++col) g.At(col, row) = Cell{' ', g.attr};
   }
-  curX_ = left_;
-  curY_ = top_;
-  Touch();
+  g.curX = g.left;
+  g.curY = g.top;
+  g.Touch();
 }
 
 void TextConsole::ClrEol() {
-  Settle();
-  for (int col = curX_; col <= right_; ++col) CellAt(col, curY_) = Cell{' ', attr_};
-  Touch();
+  Grid& g = Drawn();
+  for (int col = g.curX; col <= g.right; ++col) g.At(col, g.curY) = Cell{' ', g.attr};
+  g.Touch();
 }
 
 void TextConsole::DelLine() {
-  Settle();
-  for (int row = curY_; row < bottom_; ++row) {
-    for (int col = left_; col <= right_; ++col) CellAt(col, row) = CellAt(col, row + 1);
-  }
-  for (int col = left_; col <= right_; ++col) CellAt(col, bottom_) = Cell{' ', attr_};
-  Touch();
+  Grid& g = Drawn();
+  g.DeleteRow(g.curY);
 }
 
 void TextConsole::InsLine() {
-  Settle();
-  for (int row = bottom_; row > curY_; --row) {
-    for (int col = left_; col <= right_; ++col) CellAt(col, row) = CellAt(col, row - 1);
+  Grid& g = Drawn();
+  for (int row = g.bottom; row > g.curY; --row) {
+    for (int col = g.left; col <= g.right; ++col) g.At(col, row) = g.At(col, row - 1);
   }
-  for (int col = left_; col <= right_; ++col) CellAt(col, curY_) = Cell{' ', attr_};
-  Touch();
+  for (int col = g.left; col <= g.right; ++col) g.At(col, g.curY) = Cell{' ', g.attr};
+  g.Touch();
 }
 
 void TextConsole::GotoXY(int x, int y) {
-  Settle();
-  const int col = left_ + x - 1;
-  const int row = top_ + y - 1;
-  if (x < 1 || y < 1 || col > right_ || row > bottom_) return;
-  curX_ = col;
-  curY_ = row;
-  Touch();
-}
-
-void TextConsole::ScrollUp() {
-  const int saved = curY_;
-  curY_ = top_;
-  DelLine();
-  curY_ = saved;
-}
-
-void TextConsole::LineFeed() {
-  if (curY_ < bottom_) {
-    ++curY_;
-  } else {
-    ScrollUp();
-  }
+  Grid& g = Drawn();
+  const int col = g.left + x - 1;
+  const int row = g.top + y - 1;
+  if (x < 1 || y < 1 || col > g.right || row > g.bottom) return;
+  g.curX = col;
+  g.curY = row;
+  g.Touch();
 }
 
 void TextConsole::WriteChar(Byte c) {
-  Settle();
+  Grid& g = Drawn();
   switch (c) {
     case 7:
       if (onBell) onBell();
       return;
     case 8:
-      if (curX_ > left_) --curX_;
+      if (g.curX > g.left) --g.curX;
       break;
     case 10:
-      LineFeed();
+      g.LineFeed();
       break;
     case 13:
-      curX_ = left_;
+      g.curX = g.left;
       break;
     default:
-      CellAt(curX_, curY_) = Cell{c, attr_};
-      if (curX_ < right_) {
-        ++curX_;
+      g.At(g.curX, g.curY) = Cell{c, g.attr};
+      if (g.curX < g.right) {
+        ++g.curX;
       } else {
-        curX_ = left_;
-        LineFeed();
+        g.curX = g.left;
+        g.LineFeed();
       }
   }
-  Touch();
+  g.Touch();
 }
 
 namespace {
@@ -129,10 +132,10 @@ bool ActsOnTheCursor(Byte c) { return c < 14 && ((kCursorControls >> c) & 1u); }
 // Plain characters that fit in the cursor's row are stored as a run; the others, and the
 // one that reaches the window's right edge, go through WriteChar.
 void TextConsole::Write(std::string_view cp437) {
-  Settle();
+  Grid& g = Drawn();
   std::size_t i = 0;
   while (i < cp437.size()) {
-    const std::size_t room = curX_ < right_ ? static_cast<std::size_t>(right_ - curX_) : 0;
+    const std::size_t room = g.curX < g.right ? static_cast<std::size_t>(g.right - g.curX) : 0;
     const std::size_t limit = std::min(room, cp437.size() - i);
     std::size_t n = 0;
     while (n < limit && !ActsOnTheCursor(static_cast<Byte>(cp437[i + n]))) ++n;
@@ -140,11 +143,11 @@ void TextConsole::Write(std::string_view cp437) {
       WriteChar(static_cast<Byte>(cp437[i++]));
       continue;
     }
-    Cell* row = &CellAt(curX_, curY_);
-    for (std::size_t k = 0; k < n; ++k) row[k] = Cell{static_cast<Byte>(cp437[i + k]), attr_};
-    curX_ += static_cast<int>(n);
+    Cell* row = &g.At(g.curX, g.curY);
+    for (std::size_t k = 0; k < n; ++k) row[k] = Cell{static_cast<Byte>(cp437[i + k]), g.attr};
+    g.curX += static_cast<int>(n);
     i += n;
-    Touch();
+    g.Touch();
   }
 }
 
@@ -155,21 +158,16 @@ void TextConsole::WriteLn(std::string_view cp437) {
 }
 
 void TextConsole::SetCursorShape(Byte start, Byte end) {
-  Settle();
-  cursorStart_ = start;
-  cursorEnd_ = end;
-  Touch();
-}
-
-void TextConsole::RunPendingDraw() const {
-  const Draw draw = pendingDraw_;
-  pendingDraw_ = nullptr;
-  draw();
+  Grid& g = Drawn();
+  g.cursorStart = start;
+  g.cursorEnd = end;
+  g.Touch();
 }
 
 std::string TextConsole::RowText(int row) const {
+  const Grid& g = Drawn();
   std::string text(kCols, ' ');
-  for (int col = 1; col <= kCols; ++col) text[col - 1] = static_cast<char>(At(col, row).ch);
+  for (int col = 1; col <= kCols; ++col) text[col - 1] = static_cast<char>(g.At(col, row).ch);
   return text;
 }
 

@@ -11,9 +11,9 @@ constexpr Extended kEntryTrialValue = 1.1L;  // X and Y while a typed formula is
 }  // namespace
 
 ExpressionResult EvaluateExpression(std::string& text, const ExpressionVariables& vars) {
-  const FormulaCode& code = CachedFormula(text);
-  text = code.Text;
-  return {RunFormula(code, vars), code.ErrorPos};
+  Formula& formula = CachedFormula(text);
+  text = formula.Code.Text;
+  return {RunFormula(formula, vars), formula.Code.ErrorPos};
 }
 
 ExpressionResult EvaluateExpression(std::string& text) {
@@ -21,11 +21,11 @@ ExpressionResult EvaluateExpression(std::string& text) {
 }
 
 ExpressionCheck CheckExpression(std::string& text, const ExpressionVariables& vars) {
-  const FormulaCode& code = CachedFormula(text);
-  text = code.Text;
-  ExpressionCheck check{code.ErrorPos, 0};
+  Formula& formula = CachedFormula(text);
+  text = formula.Code.Text;
+  ExpressionCheck check{formula.Code.ErrorPos, 0};
   try {
-    RunFormula(code, vars);
+    RunFormula(formula, vars);
   } catch (const RunTimeFault& f) {
     check.TrialFault = f.code();
   }

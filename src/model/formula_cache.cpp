@@ -13,7 +13,7 @@ constexpr std::size_t kSlots = 8;
 struct Slot {
   bool Used = false;
   std::string Key;
-  FormulaCode Code;
+  Formula Entry;
   std::uint64_t LastUse = 0;
 };
 
@@ -32,12 +32,12 @@ bool Holds(const Slot& slot, const std::string& text) { return slot.Used && slot
 
 }  // namespace
 
-const FormulaCode& CachedFormula(const std::string& text) {
+Formula& CachedFormula(const std::string& text) {
   Cache& c = TheCache();
   ++c.Clock;
   if (Holds(c.Slots[c.Recent], text)) {
     c.Slots[c.Recent].LastUse = c.Clock;
-    return c.Slots[c.Recent].Code;
+    return c.Slots[c.Recent].Entry;
   }
   std::size_t found = kSlots, oldest = 0;
   for (std::size_t i = 0; i < kSlots; ++i) {
@@ -48,11 +48,11 @@ const FormulaCode& CachedFormula(const std::string& text) {
   Slot& slot = c.Slots[pick];
   if (found == kSlots) {
     slot.Used = false;
-    slot.Code = ParseFormula(text);
+    slot.Entry = Formula{ParseFormula(text), {}};
     slot.Key = text;
     slot.Used = true;
   }
   slot.LastUse = c.Clock;
   c.Recent = pick;
-  return slot.Code;
+  return slot.Entry;
 }

@@ -303,32 +303,12 @@ Extended RunOne(const FormulaStep* begin, const FormulaStep* end, const Vars& va
   return Run<1, kChecked>(begin, end, {&vars}, stack)[0];
 }
 
-Extended RunSteps(const std::vector<FormulaStep>& steps, const Vars& vars, Lanes<1>* stack) {
-  return RunOne<false>(steps.data(), steps.data() + steps.size(), vars, stack);
-}
-
 // The same value bit for bit (so -0 differs from 0). Extended values are compared by
 // their significant bytes: integer loads are cheaper than x87 loads and compares here.
 bool Same(const Extended& a, const Extended& b) {
   constexpr std::size_t kBytes =
       std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
   return std::memcmp(&a, &b, kBytes) == 0;
-}
-
-bool SameParameters(const KnownParameters& k, const Vars& v) {
-  return k.Valid && Same(k.A, v.A) && Same(k.B, v.B) && Same(k.C, v.C) && Same(k.D, v.D);
-}
-
-// Computes the parameter-only parts for the current A to D into Fast. A part that faults
-// marks the parameters faulty: Steps is then run as read, to meet its first fault.
-void UpdateParameterParts(const FormulaCode& code, const Vars& vars, Lanes<1>* stack) {
-  const FormulaStep* steps = code.Steps.data();
-  for (const ParameterPart& part : code.Parts) {
-    code.Fast[part.Target].Constant =
-        RunOne<false>(steps + part.Begin, steps + part.End, vars, stack);
-  }
-  code.Known = {true, MathFaultPending(), vars.A, vars.B, vars.C, vars.D};
-  ClearMathFlags();
 }
 
 // A stack for one run: on the machine stack unless the formula nests very deeply.
@@ -344,6 +324,28 @@ class RunStack {
   std::array<Lanes<kLanes>, kLocalStack> local_;
   std::vector<Lanes<kLanes>> large_;
 };
+
+// True when prepared holds code's steps for vars' A to D. A formula without parameter-only
+// parts is the same for all of them.
+bool PreparedFor(const FormulaCode& code, const PreparedFormula& prepared, const Vars& vars) {
+  if (!prepared.Ready || code.Parts.empty()) return prepared.Ready;
+  return Same(prepared.A, vars.A) && Same(prepared.B, vars.B) && Same(prepared.C, vars.C) &&
+         Same(prepared.D, vars.D);
+}
+
+// Runs prepared for vars; when a fault flag was raised, runs code's steps as read with
+// the flags tested after every step, which raises the first fault the reading meets.
+Extended RunChecked(const FormulaCode& code, const PreparedFormula& prepared, const Vars& vars) {
+  ClearMathFlags();
+  const volatile Extended y = RunPreparedFormula<1>(prepared, {&vars})[0];
+  if (MathFaultPending()) {
+    ClearMathFlags();
+    RunStack<> stack(code.MaxDepth);
+    RunOne<true>(code.Steps.data(), code.Steps.data() + code.Steps.size(), vars, stack.data());
+    RaiseEvaluationFaults();
+  }
+  return y;
+}
 
 }  // namespace
 
@@ -362,35 +364,6 @@ void PrepareFastSteps(FormulaCode& code) {
     AppendFast(code.Fast, code.Steps[i], next > 0 ? &code.Parts[next - 1].Target : nullptr);
   }
   MoveLeftPushes(code.Fast, code.Parts);
-  code.Known = {};
-}
-
-Extended RunFormula(const FormulaCode& code, const ExpressionVariables& vars) {
-  RunStack<> stack(code.MaxDepth);
-  ClearMathFlags();
-  if (!code.Parts.empty() && !SameParameters(code.Known, vars)) {
-    UpdateParameterParts(code, vars, stack.data());
-  }
-  const auto& steps = code.Known.Faulty ? code.Steps : code.Fast;
-  const volatile Extended y = RunSteps(steps, vars, stack.data());
-  if (MathFaultPending()) {
-    ClearMathFlags();
-    RunOne<true>(code.Steps.data(), code.Steps.data() + code.Steps.size(), vars, stack.data());
-    RaiseEvaluationFaults();
-  }
-  return y;
-}
-
-Extended RunFormulaAsRead(const FormulaCode& code, const ExpressionVariables& vars) {
-  RunStack<> stack(code.MaxDepth);
-  ClearMathFlags();
-  const volatile Extended y = RunSteps(code.Steps, vars, stack.data());
-  if (MathFaultPending()) {
-    ClearMathFlags();
-    RunOne<true>(code.Steps.data(), code.Steps.data() + code.Steps.size(), vars, stack.data());
-    RaiseEvaluationFaults();
-  }
-  return y;
 }
 
 bool PrepareFormula(const FormulaCode& code, const ExpressionVariables& vars,
@@ -404,20 +377,35 @@ bool PrepareFormula(const FormulaCode& code, const ExpressionVariables& vars,
     prepared.Steps[part.Target].Constant =
         RunOne<false>(steps + part.Begin, steps + part.End, vars, stack.data());
   }
-  if (!MathFaultPending()) return true;
+  prepared.Faulty = MathFaultPending();
+  prepared.Ready = true;
+  prepared.A = vars.A, prepared.B = vars.B, prepared.C = vars.C, prepared.D = vars.D;
+  if (!prepared.Faulty) return true;
   ClearMathFlags();
+  prepared.Steps = code.Steps;
   return false;
 }
 
-Extended RunPreparedFormula(const PreparedFormula& prepared, const ExpressionVariables& vars) {
-  RunStack<> stack(prepared.MaxDepth);
-  return RunSteps(prepared.Steps, vars, stack.data());
+template <int kLanes>
+std::array<Extended, kLanes> RunPreparedFormula(
+    const PreparedFormula& prepared, const std::array<const ExpressionVariables*, kLanes>& vars) {
+  RunStack<kLanes> stack(prepared.MaxDepth);
+  const FormulaStep* steps = prepared.Steps.data();
+  return Run<kLanes, false>(steps, steps + prepared.Steps.size(), vars, stack.data());
+}
+template std::array<Extended, 1> RunPreparedFormula<1>(
+    const PreparedFormula&, const std::array<const ExpressionVariables*, 1>&);
+template std::array<Extended, 2> RunPreparedFormula<2>(
+    const PreparedFormula&, const std::array<const ExpressionVariables*, 2>&);
+
+Extended RunFormula(Formula& formula, const ExpressionVariables& vars) {
+  if (!PreparedFor(formula.Code, formula.Prepared, vars)) {
+    PrepareFormula(formula.Code, vars, formula.Prepared);
+  }
+  return RunChecked(formula.Code, formula.Prepared, vars);
 }
 
-std::array<Extended, 2> RunPreparedFormulaTwice(const PreparedFormula& prepared,
-                                                const ExpressionVariables& first,
-                                                const ExpressionVariables& second) {
-  RunStack<2> stack(prepared.MaxDepth);
-  const FormulaStep* steps = prepared.Steps.data();
-  return Run<2, false>(steps, steps + prepared.Steps.size(), {&first, &second}, stack.data());
+Extended RunFormulaAsRead(const FormulaCode& code, const ExpressionVariables& vars) {
+  const PreparedFormula asRead{code.Steps, code.MaxDepth, true, false};
+  return RunChecked(code, asRead, vars);
 }

@@ -23,7 +23,7 @@ bool UncheckedModel::Prepare(Evaluator model, const ParamVector& p) {
   vars_ = ExpressionVars();
   SetModelVariables(vars_, 0, p);
   second_ = vars_;
-  return PrepareFormula(CachedFormula(State().CurrentTitle), vars_, prepared_);
+  return PrepareFormula(CachedFormula(State().CurrentTitle).Code, vars_, prepared_);
 }
 
 void UncheckedModel::LeaveVariables(Extended x) const {

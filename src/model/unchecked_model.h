@@ -32,14 +32,14 @@ class UncheckedModel {
         break;
     }
     vars_.X = x;
-    return RunPreparedFormula(prepared_, vars_);
+    return RunPreparedFormula<1>(prepared_, {&vars_})[0];
   }
 
   // The values at x1 and x2, as two calls give them.
   std::array<Extended, 2> Twice(Extended x1, Extended x2) {
     if (kind_ != Kind::kFormula) return {(*this)(x1), (*this)(x2)};
     vars_.X = x1, second_.X = x2;
-    return RunPreparedFormulaTwice(prepared_, vars_, second_);
+    return RunPreparedFormula<2>(prepared_, {&vars_, &second_});
   }
 
   // Leaves the formula variables as the evaluator would after its last evaluation at x

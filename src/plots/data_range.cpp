@@ -23,19 +23,19 @@ constexpr int kMarkerSpacing = 4;
 
 // A dashed line at a range bound that lies inside the draw window.
 void DrawEntryBounds() {
-  const ProgramState& s = State();
+  const PlotBuffers& b = PlotScratch();
   GraphicsCanvas& g = Graph();
   const int saved = g.GetColor();
   g.SetLineStyle(bgi::DashedLn, 0, bgi::NormWidth);
-  g.SetColor(s.GraphColor6);
-  const auto bottom = static_cast<Single>(s.ScaledDrawWindow.YLow);
-  const auto top = static_cast<Single>(s.ScaledDrawWindow.YHigh);
-  if (s.ScaledFitRange.XLow > s.ScaledDrawWindow.XLow) {
-    const auto x = static_cast<Single>(s.ScaledFitRange.XLow);
+  g.SetColor(State().GraphColor6);
+  const auto bottom = static_cast<Single>(b.ScaledDrawWindow.YLow);
+  const auto top = static_cast<Single>(b.ScaledDrawWindow.YHigh);
+  if (b.ScaledFitRange.XLow > b.ScaledDrawWindow.XLow) {
+    const auto x = static_cast<Single>(b.ScaledFitRange.XLow);
     DrawLineWorld(x, bottom, x, top);
   }
-  if (s.ScaledFitRange.XHigh < s.ScaledDrawWindow.XHigh) {
-    const auto x = static_cast<Single>(s.ScaledFitRange.XHigh);
+  if (b.ScaledFitRange.XHigh < b.ScaledDrawWindow.XHigh) {
+    const auto x = static_cast<Single>(b.ScaledFitRange.XHigh);
     DrawLineWorld(x, bottom, x, top);
   }
   g.SetLineStyle(bgi::SolidLn, 0, bgi::NormWidth);
@@ -43,11 +43,11 @@ void DrawEntryBounds() {
 }
 
 void ShowAllPoints() {
-  ProgramState& s = State();
+  PlotBuffers& b = PlotScratch();
   const DataSet& data = Data();
   for (int i = 1; i <= data.Count; ++i)
-    s.DisplayPoints[static_cast<std::size_t>(i)] = data.Points[static_cast<std::size_t>(i)];
-  s.DisplayCount = data.Count;
+    b.DisplayPoints[static_cast<std::size_t>(i)] = data.Points[static_cast<std::size_t>(i)];
+  b.DisplayCount = data.Count;
   ScaleDisplayData();
 }
 
@@ -112,16 +112,17 @@ void MoveBound(Rect4& range, const Rect4& extent, RangeBound bound, Extended ste
 }
 
 void ToggleBoundMarker(RangeBound bound) {
-  ProgramState& s = State();
+  const ProgramState& s = State();
+  Rect4& scaled = PlotScratch().ScaledFitRange;
   int sx = 0;
   if (bound == RangeBound::kLeft) {
     if (!(s.DrawWindow.XLow < s.FitRange.XLow)) return;
-    s.ScaledFitRange.XLow = ScaleX(s.FitRange.XLow);
-    sx = WindowX(static_cast<Single>(s.ScaledFitRange.XLow));
+    scaled.XLow = ScaleX(s.FitRange.XLow);
+    sx = WindowX(static_cast<Single>(scaled.XLow));
   } else {
     if (!(s.FitRange.XHigh < s.DrawWindow.XHigh)) return;
-    s.ScaledFitRange.XHigh = ScaleX(s.FitRange.XHigh);
-    sx = WindowX(static_cast<Single>(s.ScaledFitRange.XHigh));
+    scaled.XHigh = ScaleX(s.FitRange.XHigh);
+    sx = WindowX(static_cast<Single>(scaled.XHigh));
   }
   GraphicsCanvas& g = Graph();
   const WindowRect& w = WorldWindows().window;
@@ -138,13 +139,14 @@ void ShowDataRange() {
   const RangeSteps steps = StepsFor(s.DataExtent);
   ShowAllPoints();
   EnterGraphics();
-  const Rect4& window = s.ScaledDrawWindow;
+  const PlotBuffers& b = PlotScratch();
+  const Rect4& window = b.ScaledDrawWindow;
   DefineNonEmptyWorld(2, {static_cast<Single>(window.XLow), static_cast<Single>(window.YLow),
                           static_cast<Single>(window.XHigh), static_cast<Single>(window.YHigh)});
   SelectWindow(1);
   DrawTitle("   " + PadRight(s.Title, 55) + DateTimeText());
   DrawAxes();
-  DrawErrorBars(std::span<const RawPoint>(s.DisplayPoints), 1, s.DisplayCount);
+  DrawErrorBars(std::span<const RawPoint>(b.DisplayPoints), 1, b.DisplayCount);
   DrawEntryBounds();
   ToggleBoundMarker(RangeBound::kRight);
   ToggleBoundMarker(RangeBound::kLeft);

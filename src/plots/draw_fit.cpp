@@ -58,14 +58,14 @@ void ReportMissingFunction(char letter) {
 void DrawCurve(const ParamVector& params) {
   ComputeCurve(params);
   ScaleCurve();
-  DrawPolyline(std::span<const PlotPoint>(State().ScaledCurve), 1, CurveLength());
+  DrawPolyline(std::span<const PlotPoint>(PlotScratch().ScaledCurve), 1, CurveLength());
 }
 
 void DrawCurveInColor(const ParamVector& params, int k) {
   ComputeCurve(params);
   ScaleCurve();
   State().GraphColor3 = GraphTableColor(k % 6 + 3);
-  DrawPolyline(std::span<const PlotPoint>(State().ScaledCurve), 1, CurveLength());
+  DrawPolyline(std::span<const PlotPoint>(PlotScratch().ScaledCurve), 1, CurveLength());
 }
 
 // The sub-function curves; false after a letter that names no function.
@@ -115,8 +115,8 @@ void DrawFitRangeBounds() {
   const int color = g.GetColor();
   g.SetLineStyle(bgi::DottedLn, 0, bgi::NormWidth);
   g.SetColor(s.GraphColor6);
-  const Rect4& w = s.ScaledDrawWindow;
-  const Rect4& r = s.ScaledFitRange;
+  const Rect4& w = PlotScratch().ScaledDrawWindow;
+  const Rect4& r = PlotScratch().ScaledFitRange;
   const auto bound = [&w](Extended x) {
     DrawLineWorld(static_cast<Single>(x), static_cast<Single>(w.YLow), static_cast<Single>(x),
                   static_cast<Single>(w.YHigh));
@@ -128,8 +128,9 @@ void DrawFitRangeBounds() {
 }
 
 void DrawDataAndFit() {
-  ProgramState& s = State();
-  const Rect4& w = s.ScaledDrawWindow;
+  const ProgramState& s = State();
+  const PlotBuffers& b = PlotScratch();
+  const Rect4& w = b.ScaledDrawWindow;
   EnterGraphics();
   DefineWorld(3, static_cast<Single>(w.XLow), static_cast<Single>(w.YLow),
               static_cast<Single>(w.XHigh), static_cast<Single>(w.YHigh));
@@ -137,7 +138,7 @@ void DrawDataAndFit() {
   SelectWindow(1);
   DrawTitle("   " + PadRight(s.Title, 55) + DateTimeText());
   DrawAxes();
-  DrawErrorBars(std::span<const RawPoint>(s.DisplayPoints), 1, s.DisplayCount);
+  DrawErrorBars(std::span<const RawPoint>(b.DisplayPoints), 1, b.DisplayCount);
   DrawCurve(Params().Value);
 }
 
@@ -180,7 +181,7 @@ bool ScalesNamed() {
 void DrawFit() {
   SelectDisplayPoints();
   ScaleDisplayData();
-  const Rect4& w = State().ScaledDrawWindow;
+  const Rect4& w = PlotScratch().ScaledDrawWindow;
   if (RefuseEmptyWorld({static_cast<Single>(w.XLow), static_cast<Single>(w.YLow),
                         static_cast<Single>(w.XHigh), static_cast<Single>(w.YHigh)})) {
     return;

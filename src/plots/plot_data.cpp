@@ -5,7 +5,6 @@
 #include <string>
 
 #include "model/expression.h"
-#include "state/plot_point.h"
 #include "state/program_state.h"
 #include "ui/screen.h"
 
@@ -41,35 +40,41 @@ Extended ScaleY(Extended v) {
   return Evaluate(State().YScaleText);
 }
 
+PlotBuffers& PlotScratch() {
+  static PlotBuffers buffers;
+  return buffers;
+}
+
 void SelectDisplayPoints() {
-  ProgramState& s = State();
+  const ProgramState& s = State();
+  PlotBuffers& b = PlotScratch();
   const DataSet& data = Data();
   int n = 0;
   for (int i = 1; i <= data.Count; ++i) {
     const RawPoint& p = data.Points[static_cast<std::size_t>(i)];
     if (s.DrawWindow.XLow <= p.X && p.X <= s.DrawWindow.XHigh) {
-      s.DisplayPoints[static_cast<std::size_t>(++n)] = p;
+      b.DisplayPoints[static_cast<std::size_t>(++n)] = p;
     }
   }
-  s.DisplayCount = n;
+  b.DisplayCount = n;
 }
 
 void ScaleDisplayData() {
   ShowStatus(" Scaling data ...");
-  ProgramState& s = State();
-  for (int i = 1; i <= s.DisplayCount; ++i)
-    ScalePoint(s.DisplayPoints[static_cast<std::size_t>(i)]);
+  PlotBuffers& b = PlotScratch();
+  for (int i = 1; i <= b.DisplayCount; ++i)
+    ScalePoint(b.DisplayPoints[static_cast<std::size_t>(i)]);
   // All X' values first, then the Y' ones: a Y' formula that names X sees the last x.
-  const Rect4& w = s.DrawWindow;
-  const Rect4& r = s.FitRange;
-  s.ScaledDrawWindow.XLow = ScaleX(w.XLow);
-  s.ScaledDrawWindow.XHigh = ScaleX(w.XHigh);
-  s.ScaledFitRange.XLow = ScaleX(r.XLow);
-  s.ScaledFitRange.XHigh = ScaleX(r.XHigh);
-  s.ScaledDrawWindow.YLow = ScaleY(w.YLow);
-  s.ScaledDrawWindow.YHigh = ScaleY(w.YHigh);
-  s.ScaledFitRange.YLow = ScaleY(r.YLow);
-  s.ScaledFitRange.YHigh = ScaleY(r.YHigh);
+  const Rect4& w = State().DrawWindow;
+  const Rect4& r = State().FitRange;
+  b.ScaledDrawWindow.XLow = ScaleX(w.XLow);
+  b.ScaledDrawWindow.XHigh = ScaleX(w.XHigh);
+  b.ScaledFitRange.XLow = ScaleX(r.XLow);
+  b.ScaledFitRange.XHigh = ScaleX(r.XHigh);
+  b.ScaledDrawWindow.YLow = ScaleY(w.YLow);
+  b.ScaledDrawWindow.YHigh = ScaleY(w.YHigh);
+  b.ScaledFitRange.YLow = ScaleY(r.YLow);
+  b.ScaledFitRange.YHigh = ScaleY(r.YHigh);
 }
 
 int CurveLength() {
@@ -78,13 +83,14 @@ int CurveLength() {
 }
 
 void ComputeCurve(const ParamVector& params) {
-  ProgramState& s = State();
+  const ProgramState& s = State();
+  PlotBuffers& b = PlotScratch();
   const int n = CurveLength();
   if (n == 0) return;
-  FillAbscissae(std::span<PlotPoint>(s.CurveBuffer), 1, n, static_cast<Single>(s.DrawWindow.XLow),
+  FillAbscissae(std::span<PlotPoint>(b.CurveBuffer), 1, n, static_cast<Single>(s.DrawWindow.XLow),
                 static_cast<Single>(s.DrawWindow.XHigh));
   for (int i = 1; i <= n; ++i) {
-    PlotPoint& p = s.CurveBuffer[static_cast<std::size_t>(i)];
+    PlotPoint& p = b.CurveBuffer[static_cast<std::size_t>(i)];
     Extended y = s.CurrentEvaluator(p.x, params);
     if (y < s.DrawWindow.YLow) y = s.DrawWindow.YLow;
     if (y > s.DrawWindow.YHigh) y = s.DrawWindow.YHigh;
@@ -93,10 +99,10 @@ void ComputeCurve(const ParamVector& params) {
 }
 
 void ScaleCurve() {
-  ProgramState& s = State();
+  PlotBuffers& b = PlotScratch();
   const int n = CurveLength();
   for (int i = 1; i <= n; ++i) {
-    const PlotPoint& p = s.CurveBuffer[static_cast<std::size_t>(i)];
-    s.ScaledCurve[static_cast<std::size_t>(i)] = {ScaledX(p.x), ScaledY(p.y)};
+    const PlotPoint& p = b.CurveBuffer[static_cast<std::size_t>(i)];
+    b.ScaledCurve[static_cast<std::size_t>(i)] = {ScaledX(p.x), ScaledY(p.y)};
   }
 }

@@ -12,7 +12,6 @@
 #include "platform/types.h"
 #include "state/data_set.h"
 #include "state/evaluator.h"
-#include "state/plot_point.h"
 
 struct OptionSet {
   bool ErrorsCalculation = true;
@@ -32,8 +31,7 @@ struct OptionSet {
   Integer MaxIterGrad = 1000;
 };
 
-// Sizes of the plot buffers: curve points and additional functions.
-constexpr int kMaxCurveBuffer = 300;
+// The number of additional functions the data-and-fit plot draws.
 constexpr int kMoreFunctions = 3;
 
 // A rectangle in user units, in the order XLow, YLow, XHigh, YHigh.
@@ -82,14 +80,10 @@ struct ProgramState {
   Integer GraphDriver = 0;
   Integer GraphMode = 0;
 
-  // Plot preparation: the X' and Y' scale formulas, the points of every curve, the data
-  // points inside the draw window and the curve in data and in plot units (from 1).
+  // Plot preparation: the X' and Y' scale formulas and the points of every curve (the
+  // plots keep what they compute from them, plots/plot_data.h).
   std::string XScaleText = "X", YScaleText = "Y";  // max 255
   Integer CurvePoints = 60;
-  Rect4 ScaledDrawWindow, ScaledFitRange;
-  std::array<RawPoint, kMaxDataPoints + 1> DisplayPoints{};
-  Integer DisplayCount = 0;
-  std::array<PlotPoint, kMaxCurveBuffer + 1> CurveBuffer{}, ScaledCurve{};
 
   // The data-and-fit plot's extra curves: catalogue letters drawn with the current
   // values, and up to three letters drawn with the values of their own parameter files

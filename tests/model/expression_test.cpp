@@ -177,9 +177,9 @@ TEST(EvaluateExpression, UsesTheProgramVariablesByDefault) {
 }
 
 TEST(CachedFormula, ParsesATextOnce) {
-  const FormulaCode* first = &CachedFormula("A*X+B");
+  const Formula* first = &CachedFormula("A*X+B");
   EXPECT_EQ(&CachedFormula("A*X+B"), first);
-  EXPECT_EQ(first->Text, "A*X+B");
+  EXPECT_EQ(first->Code.Text, "A*X+B");
 }
 
 TEST(CachedFormula, GivesTheFormOfTheTextAsked) {
@@ -197,9 +197,9 @@ TEST(CachedFormula, GivesTheFormOfTheTextAsked) {
 
 TEST(CachedFormula, MatchesAFreshParse) {
   for (const char* text : {"A*EXP(-SQR(X-B)/(2*C^2))+D", "SIN X*COS(Y)", "2X"}) {
-    const FormulaCode fresh = ParseFormula(text);
-    const FormulaCode& cached = CachedFormula(text);
-    EXPECT_EQ(cached.ErrorPos, fresh.ErrorPos);
+    Formula fresh{ParseFormula(text), {}};
+    Formula& cached = CachedFormula(text);
+    EXPECT_EQ(cached.Code.ErrorPos, fresh.Code.ErrorPos);
     EXPECT_EQ(RunFormula(cached, SampleVars()), RunFormula(fresh, SampleVars()));
   }
 }

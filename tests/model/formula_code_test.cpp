@@ -12,7 +12,7 @@ namespace {
 
 bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
-Word FaultOf(const FormulaCode& code, const ExpressionVariables& v) {
+Word FaultOf(Formula& code, const ExpressionVariables& v) {
   try {
     RunFormula(code, v);
   } catch (const RunTimeFault& f) {
@@ -44,20 +44,20 @@ TEST(RunFormula, AgreesWithTheStepsAsRead) {
   };
   for (const char* text : formulas) {
     SCOPED_TRACE(text);
-    const FormulaCode code = ParseFormula(text);
+    Formula code{ParseFormula(text), {}};
     for (const ExpressionVariables& v : sets) {
-      EXPECT_TRUE(SameBits(RunFormula(code, v), RunFormulaAsRead(code, v)))
+      EXPECT_TRUE(SameBits(RunFormula(code, v), RunFormulaAsRead(code.Code, v)))
           << static_cast<double>(RunFormula(code, v)) << " as read "
-          << static_cast<double>(RunFormulaAsRead(code, v));
+          << static_cast<double>(RunFormulaAsRead(code.Code, v));
     }
   }
 }
 
 TEST(RunFormula, FollowsAChangeOfTheParameters) {
-  const FormulaCode sum = ParseFormula("X*(B+1)");
+  Formula sum{ParseFormula("X*(B+1)"), {}};
   EXPECT_EQ(RunFormula(sum, {2, 0, 0, 1, 0, 0}), 4);
   EXPECT_EQ(RunFormula(sum, {2, 0, 0, 2, 0, 0}), 6);
-  const FormulaCode zero = ParseFormula("X*ARCTAN(A)");
+  Formula zero{ParseFormula("X*ARCTAN(A)"), {}};
   EXPECT_FALSE(std::signbit(RunFormula(zero, {1, 0, 0.0L, 0, 0, 0})));
   EXPECT_TRUE(std::signbit(RunFormula(zero, {1, 0, -0.0L, 0, 0, 0})));  // -0 is another value
 }
@@ -79,14 +79,14 @@ TEST(RunFormula, RaisesTheFirstFaultAlsoInParameterParts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const FormulaCode code = ParseFormula(c.text);
+    Formula code{ParseFormula(c.text), {}};
     EXPECT_EQ(FaultOf(code, c.v), c.code);
     EXPECT_EQ(FaultOf(code, c.v), c.code);  // again, with the parts already computed
   }
 }
 
 TEST(RunFormula, RecoversWhenParametersNoLongerFault) {
-  const FormulaCode code = ParseFormula("X+1/A");
+  Formula code{ParseFormula("X+1/A"), {}};
   EXPECT_EQ(FaultOf(code, {1, 0, 0, 0, 0, 0}), fault::kDivisionByZero);
   EXPECT_EQ(RunFormula(code, {1, 0, 4, 0, 0, 0}), 1.25L);
 }

@@ -5,6 +5,7 @@
 #include "graphics/graph_mode.h"
 #include "graphics/graphics_fixture.h"
 #include "graphics/world_window.h"
+#include "plots/plot_data.h"
 #include "state/data_set.h"
 #include "ui/keys.h"
 
@@ -106,7 +107,7 @@ TEST_F(DataRangeScreen, ResetsTheDrawWindowAndMovesTheLeftBoundByAHundredth) {
   EXPECT_EQ(s.DrawWindow.YHigh, 5.5L);
   EXPECT_NEAR(s.FitRange.XLow, 0.2L, kStepTolerance);
   EXPECT_EQ(s.FitRange.XHigh, 10);
-  EXPECT_EQ(s.DisplayCount, 3);
+  EXPECT_EQ(PlotScratch().DisplayCount, 3);
   EXPECT_FALSE(canvas.Active());
 }
 

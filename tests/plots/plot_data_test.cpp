@@ -48,34 +48,35 @@ TEST_F(PlotDataTest, PointsAreSelectedByTheirXOnlyWithBothEdgesIncluded) {
   Add(Point(4, 2, 0, 0));      // exactly on the right edge
   Add(Point(4.01f, 3, 1, 0));  // just beyond it
   SelectDisplayPoints();
-  const ProgramState& s = State();
-  ASSERT_EQ(s.DisplayCount, 3);
-  EXPECT_EQ(s.DisplayPoints[1].Y, 50);
-  EXPECT_EQ(s.DisplayPoints[2].YHigh, Data().Points[3].YHigh);
-  EXPECT_EQ(s.DisplayPoints[3].X, 4);
+  const PlotBuffers& b = PlotScratch();
+  ASSERT_EQ(b.DisplayCount, 3);
+  EXPECT_EQ(b.DisplayPoints[1].Y, 50);
+  EXPECT_EQ(b.DisplayPoints[2].YHigh, Data().Points[3].YHigh);
+  EXPECT_EQ(b.DisplayPoints[3].X, 4);
 }
 
 TEST_F(PlotDataTest, NoPointInsideTheWindowLeavesNoDisplayPoint) {
   Add(Point(7, 1, 0, 0));
-  State().DisplayCount = 9;
+  PlotScratch().DisplayCount = 9;
   SelectDisplayPoints();
-  EXPECT_EQ(State().DisplayCount, 0);
+  EXPECT_EQ(PlotScratch().DisplayCount, 0);
 }
 
 TEST_F(PlotDataTest, IdentityScalesKeepEveryValueAndTheWindows) {
   Add(Point(2.5f, 1.5f, 0.25f, 0.5f));
   SelectDisplayPoints();
-  const RawPoint before = State().DisplayPoints[1];
+  const RawPoint before = PlotScratch().DisplayPoints[1];
   ScaleDisplayData();
   const ProgramState& s = State();
-  const RawPoint& p = s.DisplayPoints[1];
+  const PlotBuffers& b = PlotScratch();
+  const RawPoint& p = b.DisplayPoints[1];
   EXPECT_EQ(p.X, before.X);
   EXPECT_EQ(p.XLow, before.XLow);
   EXPECT_EQ(p.YHigh, before.YHigh);
-  EXPECT_EQ(s.ScaledDrawWindow.XLow, s.DrawWindow.XLow);
-  EXPECT_EQ(s.ScaledDrawWindow.YHigh, s.DrawWindow.YHigh);
-  EXPECT_EQ(s.ScaledFitRange.XHigh, s.FitRange.XHigh);
-  EXPECT_EQ(s.ScaledFitRange.YLow, s.FitRange.YLow);
+  EXPECT_EQ(b.ScaledDrawWindow.XLow, s.DrawWindow.XLow);
+  EXPECT_EQ(b.ScaledDrawWindow.YHigh, s.DrawWindow.YHigh);
+  EXPECT_EQ(b.ScaledFitRange.XHigh, s.FitRange.XHigh);
+  EXPECT_EQ(b.ScaledFitRange.YLow, s.FitRange.YLow);
   EXPECT_NE(ScreenRow(25).find(" Scaling data ..."), std::string::npos);
 }
 
@@ -86,29 +87,31 @@ TEST_F(PlotDataTest, LogarithmicScalesMapEachEndOfAnErrorBar) {
   Add(Point(3, 1.5f, 1, 0.25f));
   SelectDisplayPoints();
   ScaleDisplayData();
-  const RawPoint& p = s.DisplayPoints[1];
+  const PlotBuffers& b = PlotScratch();
+  const RawPoint& p = b.DisplayPoints[1];
   // The bar of x = 3 with error 1 runs from ln 2 to ln 4.
   EXPECT_NEAR(p.X, std::log(3.0L), kTolerance);
   EXPECT_NEAR(p.XLow, std::log(2.0L), kTolerance);
   EXPECT_NEAR(p.XHigh, std::log(4.0L), kTolerance);
   EXPECT_NEAR(p.YLow, 2.5L, kTolerance);
   EXPECT_NEAR(p.YHigh, 3.5L, kTolerance);
-  EXPECT_NEAR(s.ScaledDrawWindow.XHigh, std::log(4.0L), kTolerance);
-  EXPECT_NEAR(s.ScaledDrawWindow.YLow, -20, kTolerance);
-  EXPECT_NEAR(s.ScaledFitRange.XLow, std::log(2.0L), kTolerance);
-  EXPECT_NEAR(s.ScaledFitRange.YHigh, 10, kTolerance);
+  EXPECT_NEAR(b.ScaledDrawWindow.XHigh, std::log(4.0L), kTolerance);
+  EXPECT_NEAR(b.ScaledDrawWindow.YLow, -20, kTolerance);
+  EXPECT_NEAR(b.ScaledFitRange.XLow, std::log(2.0L), kTolerance);
+  EXPECT_NEAR(b.ScaledFitRange.YHigh, 10, kTolerance);
 }
 
 TEST_F(PlotDataTest, WindowEdgesTakeAllXScalesBeforeTheYScales) {
   ProgramState& s = State();
   s.YScaleText = "Y+X";  // sees X as left by the last X' value
   ScaleDisplayData();
+  const PlotBuffers& b = PlotScratch();
   // The X' values run DrawWindow.XLow, .XHigh, FitRange.XLow, .XHigh; then every Y'
   // value has X = FitRange.XHigh = 3.
-  EXPECT_NEAR(s.ScaledDrawWindow.YLow, -10 + 3, kTolerance);
-  EXPECT_NEAR(s.ScaledDrawWindow.YHigh, 10 + 3, kTolerance);
-  EXPECT_NEAR(s.ScaledFitRange.YLow, -5 + 3, kTolerance);
-  EXPECT_NEAR(s.ScaledFitRange.YHigh, 5 + 3, kTolerance);
+  EXPECT_NEAR(b.ScaledDrawWindow.YLow, -10 + 3, kTolerance);
+  EXPECT_NEAR(b.ScaledDrawWindow.YHigh, 10 + 3, kTolerance);
+  EXPECT_NEAR(b.ScaledFitRange.YLow, -5 + 3, kTolerance);
+  EXPECT_NEAR(b.ScaledFitRange.YHigh, 5 + 3, kTolerance);
 }
 
 TEST_F(PlotDataTest, CurveRunsOverTheWindowAndIsHeldWithinItsYEdges) {
@@ -118,16 +121,17 @@ TEST_F(PlotDataTest, CurveRunsOverTheWindowAndIsHeldWithinItsYEdges) {
   p[1] = -16;
   p[2] = 6;  // y = -10 at x = 1, then -4, 2 and 8
   ComputeCurve(p);
-  EXPECT_EQ(s.CurveBuffer[1].x, 1);
-  EXPECT_EQ(s.CurveBuffer[4].x, 4);
+  const PlotBuffers& b = PlotScratch();
+  EXPECT_EQ(b.CurveBuffer[1].x, 1);
+  EXPECT_EQ(b.CurveBuffer[4].x, 4);
   const Single expected[] = {-10, -4, 2, 8};
-  for (int i = 1; i <= 4; ++i) EXPECT_EQ(s.CurveBuffer[i].y, expected[i - 1]) << i;
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(b.CurveBuffer[i].y, expected[i - 1]) << i;
 
   p[1] = -20;  // -12.4 at x = 1 lies below the window, 10.4 at x = 4 above it
   p[2] = 7.6L;
   ComputeCurve(p);
-  EXPECT_EQ(s.CurveBuffer[1].y, -10);
-  EXPECT_EQ(s.CurveBuffer[4].y, 10);
+  EXPECT_EQ(b.CurveBuffer[1].y, -10);
+  EXPECT_EQ(b.CurveBuffer[4].y, 10);
 }
 
 TEST_F(PlotDataTest, ScaledCurveIsTheCurveThroughTheScales) {
@@ -140,10 +144,11 @@ TEST_F(PlotDataTest, ScaledCurveIsTheCurveThroughTheScales) {
   p[2] = 2;  // y = 3, 6, 9 at x = 1, 2.5, 4
   ComputeCurve(p);
   ScaleCurve();
-  EXPECT_NEAR(s.ScaledCurve[2].x, 6.25L, kTolerance);
-  EXPECT_NEAR(s.ScaledCurve[2].y, 5, kTolerance);
-  EXPECT_NEAR(s.ScaledCurve[3].x, 16, kTolerance);
-  EXPECT_NEAR(s.ScaledCurve[3].y, 8, kTolerance);
+  const PlotBuffers& b = PlotScratch();
+  EXPECT_NEAR(b.ScaledCurve[2].x, 6.25L, kTolerance);
+  EXPECT_NEAR(b.ScaledCurve[2].y, 5, kTolerance);
+  EXPECT_NEAR(b.ScaledCurve[3].x, 16, kTolerance);
+  EXPECT_NEAR(b.ScaledCurve[3].y, 8, kTolerance);
 }
 
 TEST_F(PlotDataTest, CurveLengthIsZeroBelowTwoPointsAndAtMostTheBuffer) {
@@ -159,9 +164,9 @@ TEST_F(PlotDataTest, CurveLengthIsZeroBelowTwoPointsAndAtMostTheBuffer) {
 
 TEST_F(PlotDataTest, NoCurveIsComputedForASinglePoint) {
   State().CurvePoints = 1;
-  State().CurveBuffer[1] = {7, 7};
+  PlotScratch().CurveBuffer[1] = {7, 7};
   ComputeCurve(ParamVector{});  // a one-point step would divide by zero
-  EXPECT_EQ(State().CurveBuffer[1].x, 7);
+  EXPECT_EQ(PlotScratch().CurveBuffer[1].x, 7);
 }
 
 }  // namespace
