@@ -169,6 +169,8 @@ std::string Decimal(Extended value) {
 
 }  // namespace
 
+int ColumnsNeeded(const DataTableSettings& settings) { return PlanOf(settings).largest; }
+
 bool ReadTableNumber(std::string_view field, Extended& value) {
   if (field.empty() || NumberLength(field) != field.size()) return false;
   const char* first = field.data() + (field[0] == '+' ? 1 : 0);

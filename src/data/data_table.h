@@ -44,6 +44,9 @@ struct DataTable {
   std::size_t Count() const { return Y.size(); }
 };
 
+// The number of fields a line needs to be a point: the largest column number read.
+int ColumnsNeeded(const DataTableSettings& settings);
+
 // Reads the stream to its end, to a Ctrl-Z or to the last point of the range; lines may
 // end in LF or CR LF. A stream that fails other than at its end raises fault 100.
 DataTable ReadDataTable(std::istream& in, const DataTableSettings& settings);

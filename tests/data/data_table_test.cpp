@@ -142,6 +142,10 @@ TEST(ReadDataTable, ColumnsInAnyOrderWithZeroForTheConstantZero) {
   EXPECT_EQ(t.YError[0], 0.5L);
   EXPECT_EQ(WeightingText(t), "errors from column 2");
   EXPECT_EQ(SkippedLinesNote(t), "1 line is not a data point, skipped (line 2)");
+  EXPECT_EQ(ColumnsNeeded(s), 3);
+  s.YErrors = YErrorSource::kUnit;
+  s.XColumns = {1};
+  EXPECT_EQ(ColumnsNeeded(s), 1) << "the y error column is not read";
 }
 
 TEST(ReadDataTable, SeveralXColumnsForModelsOfSeveralVariables) {
