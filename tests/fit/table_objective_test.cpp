@@ -139,7 +139,7 @@ TEST(TableChiSquare, ATypedFormulaGivesTheFitPointsValuesAndFaults) {
     Word fault;
   } cases[] = {
       {"A*EXP(-B*X)", {0, 2, 0.5L}, 0},
-      {"A/(X-B)", {0, 2, 1}, fault::kDivisionByZero},  // the pole at the second point
+      {"A/(X-B)", {0, 2, 1}, fault::kDivisionByZero},        // the pole at the second point
       {"LOG(X-B)", {0, 0, 0.5L}, fault::kInvalidOperation},  // at the first point
   };
   for (const auto& c : cases) {
