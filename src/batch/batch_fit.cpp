@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <limits>
 
 #include "batch/batch_result.h"
 #include "batch/batch_setup.h"
@@ -13,6 +16,7 @@
 #include "fit/profile_errors.h"
 #include "fit/run_minimization.h"
 #include "fit/standard_errors.h"
+#include "fit/table_objective.h"
 #include "model/param_file.h"
 #include "platform/fault.h"
 #include "platform/services.h"
@@ -76,32 +80,52 @@ struct FitTrace {
   bool errorsStarted = false;
 };
 
+// Chi-square and residuals of the current function over the table's points, with State()'s
+// x-error option.
+Extended ChiSquareOf(const DataTable& table, const ParamVector& p) {
+  return TableChiSquare(table, State().CurrentEvaluator, State().Options.XErrorsUsing, p);
+}
+
+void ResidualsOf(const DataTable& table, const ParamVector& p, ResidualVector& r) {
+  TableResiduals(table, State().CurrentEvaluator, State().Options.XErrorsUsing, p, r);
+}
+
+// RunMinimization counts the fit points in 16 bits, for its check of NDF alone, which a
+// larger table passes in any case.
+Integer PointsForNdfCheck(const DataTable& table) {
+  return static_cast<Integer>(
+      std::min<std::size_t>(table.Count(), std::numeric_limits<Integer>::max()));
+}
+
 // The fit itself.
-FitRunReport RunFit(FitTrace& trace) {
+FitRunReport RunFit(FitTrace& trace, const DataTable& table) {
   ParamVector& evaluated = trace.evaluated;
   FitCallbacks callbacks;
   callbacks.BeforeErrors = [&trace] { trace.errorsStarted = true; };
-  callbacks.ChiSquare = [&evaluated](const ParamVector& p) {
+  callbacks.ChiSquare = [&evaluated, &table](const ParamVector& p) {
     evaluated = p;
-    return ChiSquareHook(p);
+    return ChiSquareOf(table, p);
   };
-  callbacks.Residuals = [&evaluated](const ParamVector& p, ResidualVector& r) {
+  callbacks.Residuals = [&evaluated, &table](const ParamVector& p, ResidualVector& r) {
     evaluated = p;
-    CurrentResiduals(p, r);
+    ResidualsOf(table, p, r);
   };
   LastFit() = {};
   const FitRunReport report =
-      RunMinimization(State(), Params(), Data().FitCount, LastFit(), callbacks);
+      RunMinimization(State(), Params(), PointsForNdfCheck(table), LastFit(), callbacks);
   if (report.Outcome == FitOutcome::NoFreeParameters || report.Outcome == FitOutcome::NdfBelowOne)
     throw BatchInputError(TrimBlanks(FitOutcomeText(report.Outcome)));
   return report;
 }
 
-LeastSquaresProblem ProblemOfFit(PackedVector& best) {
+LeastSquaresProblem ProblemOfFit(PackedVector& best, const DataTable& table) {
   const FitResult& fit = LastFit();
   const PackedProblem packed = PackProblem(Params(), fit.Packing);
   best = packed.Point;
-  return {MakePackedResiduals(Params().Value, fit.Packing, CurrentResiduals),
+  const FullResiduals residuals = [&table](const ParamVector& p, ResidualVector& r) {
+    ResidualsOf(table, p, r);
+  };
+  return {MakePackedResiduals(Params().Value, fit.Packing, residuals),
           fit.Packing.FreeCount,
           packed.Steps,
           packed.Accuracies,
@@ -134,7 +158,7 @@ void SetSideError(ErrorSearch search, Extended error, std::optional<Extended>& v
 }
 
 // errorsFailed: the error analysis of a converged fit met a fault; no error is known.
-BatchResult ResultOfFit(const BatchOptions& o, bool errorsFailed) {
+BatchResult ResultOfFit(const BatchOptions& o, bool errorsFailed, const DataTable& data) {
   const ProgramState& s = State();
   const FitResult& fit = LastFit();
   const ParamTable& table = Params();
@@ -144,7 +168,8 @@ BatchResult ResultOfFit(const BatchOptions& o, bool errorsFailed) {
   result.Method = o.Method;
   result.Iterations = fit.IterationCount;
   result.ChiSquare = table.Value[rowCount];
-  result.Ndf = s.Ndf;
+  result.Ndf = static_cast<int>(data.Count()) - fit.Packing.FreeCount;
+  result.Weights = WeightingText(data);
   result.Profiled = o.ProfileErrors;
   for (int i = 1; i < rowCount; ++i) {
     BatchParameter p;
@@ -161,21 +186,29 @@ BatchResult ResultOfFit(const BatchOptions& o, bool errorsFailed) {
   return result;
 }
 
+// With unit weights the errors of the data are unknown: the standard errors are scaled by
+// the root of chi-square per degree of freedom, which estimates them from the scatter.
+Extended StandardErrorScale(const BatchResult& result, const DataTable& data) {
+  if (data.YErrors != YErrorSource::kUnit || result.Ndf < 1) return 1;
+  return std::sqrt(result.ChiSquare / result.Ndf);
+}
+
 // Standard errors and, when asked for, profile errors of a converged fit.
-void AddCurvatureErrors(const BatchOptions& o, BatchResult& result) {
+void AddCurvatureErrors(const BatchOptions& o, BatchResult& result, const DataTable& data) {
   const FitResult& fit = LastFit();
   if (!fit.Converged) return;
   PackedVector best;
-  const LeastSquaresProblem problem = ProblemOfFit(best);
+  const LeastSquaresProblem problem = ProblemOfFit(best, data);
   const StandardErrorResult standard = StandardErrors(problem, best);
+  const Extended scale = StandardErrorScale(result, data);
   PackedVector first{};
   for (int k = 1; k <= problem.FreeCount; ++k) {
     BatchParameter& p = result.Parameters[fit.Packing.SlotOfPacked[k] - 1];
-    if (standard.Computed[k]) p.StdError = standard.Error[k];
+    if (standard.Computed[k]) p.StdError = standard.Error[k] * scale;
     if (p.LeftError && p.RightError) {
       first[k] = std::min(*p.LeftError, *p.RightError);
-    } else if (p.StdError) {
-      first[k] = *p.StdError;
+    } else if (standard.Computed[k]) {
+      first[k] = standard.Error[k];
     }
   }
   if (!o.ProfileErrors) return;
@@ -202,9 +235,9 @@ void WriteOutput(const BatchResult& result, const BatchOptions& o, std::FILE* ou
     std::fprintf(out, "%s\n", BatchJson(result).c_str());
     return;
   }
-  WriteLines(
-      PlainLines(FinalValuesText(State(), LastFit(), Params(), DateTimeText(), ReportForm::File)),
-      out);
+  WriteLines(PlainLines(FinalValuesText(State(), LastFit(), Params(), DateTimeText(),
+                                        ReportForm::File, result.Ndf)),
+             out);
   if (o.ProfileErrors && result.Converged) WriteLines(ProfileLines(result), out);
 }
 
@@ -221,13 +254,13 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   const WarningSink warn = [err](const std::string& text) {
     std::fprintf(err, "quorvix: %s\n", text.c_str());
   };
-  LoadBatchData(o, warn);
+  const DataTable data = LoadBatchData(o, warn);
   SetUpBatchModel(o, warn);
   SetUpBatchMethod(o);
   FitTrace trace;
   bool errorsFailed = false;
   try {
-    RunFit(trace);
+    RunFit(trace, data);
   } catch (const RunTimeFault& f) {
     if (f.code() == fault::kBreak) throw;
     // The values of a converged fit stand when only its error analysis faulted.
@@ -240,9 +273,9 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
          FaultName(f.code()) + "); the left, right and maximal errors are not computed");
     State().FitDone = true;
   }
-  BatchResult result = ResultOfFit(o, errorsFailed);
+  BatchResult result = ResultOfFit(o, errorsFailed, data);
   try {
-    AddCurvatureErrors(o, result);
+    AddCurvatureErrors(o, result, data);
   } catch (const RunTimeFault& f) {
     if (f.code() == fault::kBreak) throw;
     warn("the standard errors met arithmetic fault " + std::to_string(f.code()) + " (" +

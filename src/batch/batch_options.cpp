@@ -12,7 +12,7 @@
 #include "text/number_text.h"
 
 const char kBatchUsage[] =
-    "usage: quorvix fit DATA [--lines F:L] [--columns X,Y[,EX,EY]]\n"
+    "usage: quorvix fit DATA [--lines F:L] [--columns X,Y[,EX,EY]] [--y-error E]\n"
     "                        (--function LETTER | --formula TEXT) [--par FILE]\n"
     "                        [--set NAME=VALUE,...] [--fix NAME,...] [--free NAME,...]\n"
     "                        [--x-errors] [--method complex|random|simplex|gradient|lm]\n"
@@ -100,6 +100,12 @@ void ReadColumns(ArgumentReader& in, const std::string& value, BatchOptions& o) 
   o.YColumn = columns[1];
   o.XErrorColumn = columns[2];
   o.YErrorColumn = columns[3];
+  o.UnitWeights = parts.size() == 2;
+}
+
+void ReadYError(ArgumentReader& in, const std::string& value, BatchOptions& o) {
+  o.YError = ConvertReal(value);
+  if (!o.YError || *o.YError <= 0) in.Fail("--y-error " + value + ": expected a positive number");
 }
 
 void ReadFunction(ArgumentReader& in, const std::string& value, BatchOptions& o) {
@@ -157,14 +163,15 @@ void ReadComplexLimits(ArgumentReader& in, const std::string& value, BatchOption
 
 // One option with its value; false when the name is no option.
 bool ReadValueOption(ArgumentReader& in, const std::string& option, BatchOptions& o) {
-  static const std::array<const char*, 12> kValued{
-      "--lines", "--columns", "--function", "--formula", "--par",    "--set",
-      "--fix",   "--free",    "--method",   "--limit",   "--limits", "--save-par"};
+  static const std::array<const char*, 13> kValued{
+      "--lines", "--columns", "--function", "--formula", "--par",      "--set",    "--fix",
+      "--free",  "--method",  "--limit",    "--limits",  "--save-par", "--y-error"};
   if (std::find(kValued.begin(), kValued.end(), option) == kValued.end()) return false;
   const auto value = in.Value(option);
   if (!value) return true;
   if (option == "--lines") ReadLines(in, *value, o);
   if (option == "--columns") ReadColumns(in, *value, o);
+  if (option == "--y-error") ReadYError(in, *value, o);
   if (option == "--function") ReadFunction(in, *value, o);
   if (option == "--formula") o.Formula = *value;
   if (option == "--par") o.ParFile = *value;

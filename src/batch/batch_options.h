@@ -29,6 +29,11 @@ struct BatchOptions {
   bool Json = false;                                    // --json
   bool ProfileErrors = false;                           // --profile-errors
   bool Help = false;                                    // --help: the usage, nothing else
+
+  // --columns X,Y: no error columns, every y error 1 (unit weights).
+  bool UnitWeights = false;
+  // --y-error E: every y error E; no y error column is read.
+  std::optional<Extended> YError;
 };
 
 // The method codes by their command-line names, in the GO FIT menu's order, then lm.

@@ -74,7 +74,9 @@ std::string BatchJson(const BatchResult& result) {
                      ", \"method\": " + JsonString(result.Method) +
                      ", \"iterations\": " + std::to_string(result.Iterations) +
                      ", \"chi2\": " + JsonNumber(result.ChiSquare) +
-                     ", \"ndf\": " + std::to_string(result.Ndf) + ", \"parameters\": [";
+                     ", \"ndf\": " + std::to_string(result.Ndf);
+  if (!result.Weights.empty()) text += ", \"weights\": " + JsonString(result.Weights);
+  text += ", \"parameters\": [";
   for (std::size_t i = 0; i < result.Parameters.size(); ++i) {
     if (i > 0) text += ", ";
     text += ParameterJson(result.Parameters[i], result.Profiled);

@@ -26,14 +26,15 @@ struct BatchResult {
   int Iterations = 0;
   Extended ChiSquare = 0;
   int Ndf = 0;
+  std::string Weights;  // how the y errors weigh the points; empty: not said
   std::vector<BatchParameter> Parameters;
   bool Profiled = false;  // the profile fields belong in the output
 };
 
-// {"converged": ..., "method": ..., "iterations": ..., "chi2": ..., "ndf": ...,
-// "parameters": [{"name", "value", "free", "left_error", "right_error", "max_error",
-// "std_error"} and, when profiled, "profile_left_error", "profile_right_error"]}; a
-// reason follows its error as "left_error_reason" or "right_error_reason".
+// {"converged": ..., "method": ..., "iterations": ..., "chi2": ..., "ndf": ..., "weights": ...
+// (when said), "parameters": [{"name", "value", "free", "left_error", "right_error",
+// "max_error", "std_error"} and, when profiled, "profile_left_error", "profile_right_error"]};
+// a reason follows its error as "left_error_reason" or "right_error_reason".
 std::string BatchJson(const BatchResult& result);
 
 // A JSON number with 80-bit precision kept (21 significant digits); null when not finite.

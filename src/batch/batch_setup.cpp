@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <sstream>
 
-#include "data/data_load.h"
+#include "data/data_table.h"
 #include "fit/complex_method.h"
 #include "fit/levenberg_marquardt.h"
 #include "model/expression.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-// The largest x pixel of the default adapter: a load widens the fit range by three
-// pixels' worth of x on each side of the screen it would be drawn on.
-constexpr int kDefaultMaxX = 639;
 constexpr std::size_t kNameWidth = 10, kStatusWidth = 5;
 
 std::string Upper(std::string text) {
@@ -129,29 +127,52 @@ int FirstUnreadableParamLine(const std::vector<std::string>& lines, int rowCount
   return 0;
 }
 
-void LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
-  DataSet& data = Data();
-  data.FirstLine = o.FirstLine;
-  data.LastLine = o.LastLine;
-  data.XColumn = o.XColumn;
-  data.YColumn = o.YColumn;
-  data.XErrorColumn = o.XErrorColumn;
-  data.YErrorColumn = o.YErrorColumn;
-  if (FindReadablePath(o.DataFile).empty()) throw BatchInputError(o.DataFile + ": cannot be read");
-  TextReader file(o.DataFile);
-  int skipped = 0;
-  const PointRead read =
-      LoadDataPoints(file, o.DataFile, kDefaultMaxX, [&skipped](const std::string&) { ++skipped; });
-  if (read.outcome == ReadOutcome::kTooMany)
-    throw BatchInputError(o.DataFile + ": too many data points - only " +
-                          std::to_string(kMaxDataPoints) + " points are allowed");
-  if (read.outcome == ReadOutcome::kNoPoints)
-    throw BatchInputError(o.DataFile + ": no correct data points");
-  if (skipped > 0 && warn)
-    warn(o.DataFile + ": " + std::to_string(skipped) + " lines are not data points, skipped");
-  if (data.FitCount == 0)
-    throw BatchInputError(o.DataFile + ": no point has a positive y error (column " +
-                          std::to_string(o.YErrorColumn) + ")");
+DataTableSettings BatchTableSettings(const BatchOptions& o) {
+  DataTableSettings s;
+  s.FirstLine = o.FirstLine;
+  s.LastLine = o.LastLine;
+  s.XColumns = {o.XColumn};
+  s.YColumn = o.YColumn;
+  s.XErrorColumn = o.XErrorColumn;
+  s.YErrorColumn = o.YErrorColumn;
+  if (o.UnitWeights) s.YErrors = YErrorSource::kUnit;
+  if (o.YError) {
+    s.YErrors = YErrorSource::kConstant;
+    s.ConstantYError = *o.YError;
+  }
+  return s;
+}
+
+DataTable ReadBatchData(std::istream& in, const std::string& name, const BatchOptions& o,
+                        const WarningSink& warn) {
+  const DataTableSettings settings = BatchTableSettings(o);
+  DataTable table = ReadDataTable(in, settings);
+  if (table.SkippedLines > 0 && warn) warn(name + ": " + SkippedLinesNote(table));
+  if (table.Count() == 0)
+    throw BatchInputError(name +
+                          ": no correct data points (a data line needs numbers in its first " +
+                          std::to_string(ColumnsNeeded(settings)) + " fields)");
+  const std::size_t left = KeepPositiveYErrors(table);
+  if (table.Count() == 0)
+    throw BatchInputError(
+        name + ": no point has a positive y error (column " + std::to_string(o.YErrorColumn) +
+        (o.YErrorColumn == 0 ? "; --columns X,Y gives every point the error 1)" : ")"));
+  if (left > 0 && warn)
+    warn(name + ": " + std::to_string(left) + " of " + std::to_string(left + table.Count()) +
+         " points have no positive y error and are left out");
+  return table;
+}
+
+DataTable LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
+  const std::string path = FindReadablePath(o.DataFile);
+  std::ifstream in(path, std::ios::binary);
+  if (path.empty() || !in) throw BatchInputError(o.DataFile + ": cannot be read");
+  State().Options.DataFileName = Cut(o.DataFile, 255);
+  try {
+    return ReadBatchData(in, o.DataFile, o, warn);
+  } catch (const RunTimeFault&) {
+    throw BatchInputError(o.DataFile + ": cannot be read");
+  }
 }
 
 void SetUpBatchModel(const BatchOptions& o, const WarningSink& warn) {

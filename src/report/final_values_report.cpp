@@ -56,13 +56,13 @@ ReportLine ParamRow(const FitResult& fit, const ParamTable& table, int i) {
 }
 
 // The chi-square row shows 1 in both error columns: chi-square itself defines the errors.
-ReportLine ChiSquareRow(const ProgramState& state, const FitResult& fit, Extended chiSquare) {
-  std::string text = (state.Ndf != 0 ? kChiLabel : kFunctionLabel) + kGap + FormatReal(chiSquare);
+ReportLine ChiSquareRow(long ndf, const FitResult& fit, Extended chiSquare) {
+  std::string text = (ndf != 0 ? kChiLabel : kFunctionLabel) + kGap + FormatReal(chiSquare);
   if (fit.Converged) text += kGap + FormatReal(1) + kGap + FormatReal(1);
   return {{Ink::Bright, text}};
 }
 
-ReportLine ChiPerNdfRow(Integer ndf, Extended chiSquare) {
+ReportLine ChiPerNdfRow(long ndf, Extended chiSquare) {
   return {{Ink::Bright, kChiPerNdfLabel + kGap + FormatReal(chiSquare / ndf) +
                             "                NDF = " + std::to_string(ndf)}};
 }
@@ -71,6 +71,11 @@ ReportLine ChiPerNdfRow(Integer ndf, Extended chiSquare) {
 
 ReportText FinalValuesText(const ProgramState& state, const FitResult& fit, const ParamTable& table,
                            const std::string& dateTime, ReportForm form) {
+  return FinalValuesText(state, fit, table, dateTime, form, state.Ndf);
+}
+
+ReportText FinalValuesText(const ProgramState& state, const FitResult& fit, const ParamTable& table,
+                           const std::string& dateTime, ReportForm form, long ndf) {
   const bool screen = form == ReportForm::Screen;
   const int n = state.CurrentRowCount;
   ReportText text{TitleLine(state.Title, dateTime),
@@ -80,8 +85,8 @@ ReportText FinalValuesText(const ProgramState& state, const FitResult& fit, cons
   text.push_back(ColumnTitles(fit));
   if (screen) text.push_back({});
   for (int i = 1; i < n; ++i) text.push_back(ParamRow(fit, table, i));
-  text.push_back(ChiSquareRow(state, fit, table.Value[n]));
-  if (state.Ndf != 0) text.push_back(ChiPerNdfRow(state.Ndf, table.Value[n]));
+  text.push_back(ChiSquareRow(ndf, fit, table.Value[n]));
+  if (ndf != 0) text.push_back(ChiPerNdfRow(ndf, table.Value[n]));
   return text;
 }
 

@@ -22,6 +22,9 @@ inline constexpr const char* kNotFoundField = "  not found  ";
 // neither empty line and always names iterations.
 ReportText FinalValuesText(const ProgramState& state, const FitResult& fit, const ParamTable& table,
                            const std::string& dateTime, ReportForm form);
+// The same with the degrees of freedom given, for a fit of more points than state.Ndf counts.
+ReportText FinalValuesText(const ProgramState& state, const FitResult& fit, const ParamTable& table,
+                           const std::string& dateTime, ReportForm form, long ndf);
 
 // The running program's report (State(), LastFit(), Params(), the clock) to the target.
 void WriteFinalValues(ReportSink& target);

@@ -90,6 +90,20 @@ TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
   }
 }
 
+TEST(ParseBatchArguments, XAndYColumnsAloneMeanUnitWeightsAndYErrorAConstant) {
+  EXPECT_FALSE(Parsed({"d.dat", "--formula", "A"}).UnitWeights);
+  EXPECT_TRUE(Parsed({"d.dat", "--formula", "A", "--columns", "3,4"}).UnitWeights);
+  EXPECT_FALSE(Parsed({"d.dat", "--formula", "A", "--columns", "3,4,0,0"}).UnitWeights);
+  EXPECT_FALSE(Parsed({"d.dat", "--formula", "A"}).YError);
+  EXPECT_EQ(Parsed({"d.dat", "--formula", "A", "--y-error", "0.05"}).YError, 0.05L);
+  for (const char* bad : {"0", "-1", "x", ""}) {
+    BatchOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseBatchArguments({"d", "--formula", "A", "--y-error", bad}, options, error));
+    EXPECT_EQ(error, "--y-error " + std::string(bad) + ": expected a positive number");
+  }
+}
+
 TEST(MethodCodeOf, NamesTheFourMenuMethodsAndLevenbergMarquardt) {
   EXPECT_EQ(MethodCodeOf("complex"), kMethodComplex);
   EXPECT_EQ(MethodCodeOf("random"), kMethodRandom);

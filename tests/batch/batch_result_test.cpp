@@ -60,6 +60,14 @@ TEST(BatchJson, ProfiledResultsAddTheProfileErrors) {
       << json;
 }
 
+TEST(BatchJson, TheWeightsStandAfterTheDegreesOfFreedomWhenSaid) {
+  BatchResult r = TwoParameters();
+  r.Weights = "unit weights";
+  EXPECT_NE(BatchJson(r).find("\"ndf\": 9, \"weights\": \"unit weights\", \"parameters\": [{"),
+            std::string::npos)
+      << BatchJson(r);
+}
+
 TEST(JsonText, NumbersKeep80BitDigitsAndStringsAreEscaped) {
   EXPECT_EQ(JsonNumber(1.0L / 3), "0.333333333333333333342");
   for (const Extended x : {1.0L / 3, 1e-300L, -6.1953516256e-06L})

@@ -242,6 +242,83 @@ TEST_F(FitCommand, AnErrorSearchThatDidNotFinishGivesNoNumberOnItsSideOnly) {
   }
 }
 
+TEST_F(FitCommand, TheJsonSaysHowTheYErrorsWeighThePoints) {
+  // The decay data as a spreadsheet writes them: commas, a header, x and y alone.
+  std::string csv = "time,signal\r\n";
+  for (int i = 0; i < 10; ++i) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%d,%.6f\r\n", i, 2 * std::exp(-0.5 * i) + 0.01 * (i % 3 - 1));
+    csv += line;
+  }
+  folder.Write("decay.csv", csv);
+  const std::vector<std::string> fit{"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--json"};
+  auto run = [&](std::vector<std::string> args, const std::string& file) {
+    args.insert(args.begin(), file);
+    args.insert(args.end(), fit.begin(), fit.end());
+    return folder.Run(args);
+  };
+  const FitProcess column = run({}, "decay.dat");
+  const FitProcess unit = run({"--columns", "1,2"}, "decay.csv");
+  const FitProcess constant = run({"--columns", "1,2", "--y-error", "0.05"}, "decay.csv");
+  for (const FitProcess* p : {&column, &unit, &constant}) ASSERT_EQ(p->exitCode, 0) << p->err;
+  EXPECT_NE(column.out.find("\"ndf\": 8, \"weights\": \"errors from column 4\", \"parameters\""),
+            std::string::npos)
+      << column.out;
+  EXPECT_NE(unit.out.find("\"weights\": \"unit weights\""), std::string::npos) << unit.out;
+  EXPECT_NE(constant.out.find("\"weights\": \"constant 0.05\""), std::string::npos);
+  EXPECT_NE(unit.err.find("decay.csv: 1 line is not a data point, skipped (line 1)"),
+            std::string::npos)
+      << unit.err;
+  // The same minimum either way; chi-square in units of the constant error.
+  const long double chiUnit = *JsonField(unit.out, "chi2"),
+                    chiConstant = *JsonField(constant.out, "chi2");
+  EXPECT_NEAR(chiConstant * 0.05L * 0.05L, chiUnit, 1e-9L * chiUnit);
+  EXPECT_NEAR(*JsonField(unit.out, "value", 1), *JsonField(constant.out, "value", 1), 1e-9L);
+  // With unit weights the standard errors come from the scatter, sqrt(chi-square / NDF)
+  // times the curvature's; with the constant they are the constant's.
+  for (int i = 0; i < 2; ++i) {
+    const long double scaled = *JsonField(constant.out, "std_error", i) *
+                               std::sqrt(chiConstant / *JsonField(constant.out, "ndf"));
+    EXPECT_NEAR(*JsonField(unit.out, "std_error", i), scaled, 1e-6L * scaled);
+  }
+}
+
+TEST_F(FitCommand, ValuesKeepTheDigitsAsWritten) {
+  // y = 1 + 1e-9 x: 32-bit floats read every y as 1, and a line through them is flat.
+  std::string text;
+  for (int i = 1; i <= 9; ++i)
+    text += std::to_string(i) + "\t1.00000000" + std::to_string(i) + "\n";
+  folder.Write("slope.dat", text);
+  folder.Write("start.par", FormulaParFile({1, 1e-8L}, {true, true, false, false}, "-1E-10"));
+  const FitProcess run = folder.Run(
+      {"slope.dat", "--columns", "1,2", "--formula", "A+B*X", "--par", "start.par", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NEAR(*JsonField(run.out, "value", 0), 1, 1e-15L);
+  EXPECT_NEAR(*JsonField(run.out, "value", 1), 1e-9L, 1e-15L) << run.out;
+}
+
+TEST_F(FitCommand, AnyNumberOfPointsWithTheirDegreesOfFreedom) {
+  // More points than a 16-bit count holds.
+  std::string text;
+  text.reserve(40000 * 24);
+  for (int i = 0; i < 40000; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%.5f %.9f\n", i * 1e-4, 2 * std::exp(-0.5 * i * 1e-4));
+    text += line;
+  }
+  folder.Write("many.dat", text);
+  const std::vector<std::string> args{"many.dat",    "--columns", "1,2",      "--formula",
+                                      "A*EXP(-B*X)", "--set",     "A=1,B=0.1"};
+  std::vector<std::string> json = args;
+  json.push_back("--json");
+  const FitProcess run = folder.Run(json);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(JsonField(run.out, "ndf"), 39998);
+  EXPECT_NEAR(*JsonField(run.out, "value", 1), 0.5L, 1e-8L);
+  const FitProcess report = folder.Run(args);
+  EXPECT_NE(report.out.find("NDF = 39998\r\n"), std::string::npos) << report.out;
+}
+
 TEST_F(FitCommand, ABuiltInFunctionUsesItsInstalledParameterFile) {
   const FitProcess run = Fit({"--function", "G", "--json"});
   EXPECT_NE(run.out.find("\"parameters\": [{\"name\": "), std::string::npos) << run.err;

@@ -1,9 +1,10 @@
 // Levenberg-Marquardt through the real `quorvix fit` on NIST's nonlinear regression
 // problems that can be typed as a formula: from both published starts the fitted values
-// agree with the certified ones to 6 significant digits (relative difference below 1e-6;
-// the data are held as 32-bit floats, which moves the minimum by about 1e-7), and the
-// standard errors scaled by sqrt(chi-square / NDF) are the certified standard deviations,
-// all within the default iteration limit.
+// agree with the certified ones to 6 significant digits (relative difference below 1e-6),
+// and the standard errors scaled by sqrt(chi-square / NDF) are the certified standard
+// deviations, all within the default iteration limit. The files as NIST publishes them, read
+// with unit weights, give the certified values to 8 digits and the certified standard
+// deviations and residual sum of squares as they stand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +37,7 @@ const NistProblem kProblems[] = {
 
 struct NistFile {
   std::vector<long double> start1, start2, certified, deviation;
+  long double residualSumOfSquares = 0;
   std::string data;  // x y 0 1 per line
 };
 
@@ -52,6 +54,8 @@ NistFile ReadNistFile(const std::string& path) {
     long double a, b, c, d;
     if (data) {
       if (fields >> first >> second) file.data += second + " " + first + " 0 1\r\n";
+    } else if (line.rfind("Residual Sum of Squares:", 0) == 0) {
+      file.residualSumOfSquares = std::strtold(line.c_str() + 24, nullptr);
     } else if (fields >> first >> second && first[0] == 'b' && second == "=" &&
                fields >> a >> b >> c >> d) {
       file.start1.push_back(a);
@@ -96,6 +100,35 @@ TEST_P(NistFit, LevenbergMarquardtReachesTheCertifiedValues) {
     EXPECT_LT(std::fabs(*value - certified), 1e-6L * std::fabs(certified))
         << problem.name << " start " << start << " parameter " << i + 1 << ": " << *value
         << " against " << certified;
+  }
+}
+
+TEST_P(NistFit, ThePublishedFileWithUnitWeightsGivesTheCertifiedResults) {
+  const auto [problem, start] = GetParam();
+  const std::string path =
+      std::string(QUORVIX_SOURCE_DIR) + "/tests/fixtures/nist/" + problem.name + ".dat";
+  const NistFile nist = ReadNistFile(path);
+  FitFolder folder;
+  std::vector<bool> free;
+  for (int i = 0; i < 4; ++i) free.push_back(i < problem.parameters);
+  folder.Write("start.par", FormulaParFile(start == 1 ? nist.start1 : nist.start2, free, "-1E-10"));
+  // The data lines are "y x"; the text around them is no data and is skipped.
+  const FitProcess run = folder.Run(
+      {path, "--columns", "2,1", "--formula", problem.formula, "--par", "start.par", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("\"weights\": \"unit weights\""), std::string::npos) << run.out;
+  const long double chi2 = *JsonField(run.out, "chi2");
+  EXPECT_LT(std::fabs(chi2 - nist.residualSumOfSquares), 1e-9L * nist.residualSumOfSquares)
+      << problem.name << ": " << chi2;
+  for (int i = 0; i < problem.parameters; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    const long double value = *JsonField(run.out, "value", i);
+    EXPECT_LT(std::fabs(value - nist.certified[k]), 1e-8L * std::fabs(nist.certified[k]))
+        << problem.name << " start " << start << " parameter " << i + 1 << ": " << value;
+    const auto standard = JsonField(run.out, "std_error", i);
+    ASSERT_TRUE(standard) << run.out;
+    EXPECT_LT(std::fabs(*standard - nist.deviation[k]), 1e-8L * nist.deviation[k])
+        << problem.name << " parameter " << i + 1 << ": " << *standard;
   }
 }
 

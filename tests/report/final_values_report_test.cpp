@@ -186,6 +186,19 @@ TEST_F(FinalValuesReport, NdfZeroLabelsTheLastRowFunctionWithoutTheRatio) {
   }
 }
 
+TEST_F(FinalValuesReport, TheDegreesOfFreedomGivenApartFromTheStatesCount) {
+  // A batch fit of more points than the 16-bit Ndf holds.
+  ConvergedFitWithErrors();
+  State().Ndf = 17;
+  const std::vector<std::string> lines =
+      PlainLines(FinalValuesText(State(), LastFit(), Params(), kDateTime, ReportForm::File, 85000));
+  EXPECT_EQ(lines.back(), kChiName + "/ NDF     1.000E-0004                NDF = 85000");
+  EXPECT_EQ(lines[lines.size() - 2], kChiRow);
+  const std::vector<std::string> none =
+      PlainLines(FinalValuesText(State(), LastFit(), Params(), kDateTime, ReportForm::File, 0));
+  EXPECT_EQ(none.back(), kNdfCases[1].tail[0]);
+}
+
 TEST_F(FinalValuesReport, LogAndPrinterGetTheFileFormWithCrLf) {
   ConvergedFitWithErrors();
   LastFit().CountsCalls = true;
