@@ -34,7 +34,8 @@ struct ProgramArguments {
   std::vector<std::string> printout;  // --render-printout FILE.prn OUT
   std::string dataFile;
   HeadlessOptions headless;
-  std::vector<CLI::Option*> headlessTable;
+  std::vector<CLI::Option*> headlessTable;  // --headless first
+  bool Headless() const { return headlessTable.front()->count() > 0; }
 };
 
 std::unique_ptr<CLI::App> ProgramCommandLine(ProgramArguments& a) {
@@ -68,6 +69,7 @@ std::unique_ptr<CLI::App> ProgramCommandLine(ProgramArguments& a) {
                   "(out.png, out-2.png, ...) by the output's extension, and end")
       ->type_name("FILE.prn OUT.pdf|OUT.png")
       ->expected(2)
+      ->allow_extra_args(false)
       ->group(kRunsOfTheirOwn);
   app->add_flag("--version", a.version, "print the version and end")->group(kRunsOfTheirOwn);
   app->add_flag("--man-page", a.manPage,
@@ -100,8 +102,7 @@ std::string ArgumentFault(const ProgramArguments& a, const ParsedCommandLine& pa
                : "unknown argument " + first;
   }
   if (!CheckHeadlessOptions(a.headlessTable, false, error)) return error;
-  const bool headless = a.headlessTable.front()->count() > 0;
-  if (headless && a.window) return "--window: not with --headless";
+  if (a.Headless() && a.window) return "--window: not with --headless";
   const int ownRuns = int{a.version} + int{a.manPage} + int{!a.printout.empty()};
   const std::size_t words = a.printout.empty() ? 1 : 3;
   if (ownRuns > 1 || (ownRuns == 1 && count != words))
@@ -145,6 +146,33 @@ std::optional<int> RunOfItsOwn(const CLI::App& app, const ProgramArguments& a, b
   return 0;
 }
 
+// Starts the frontend asked for (the terminal, a window or headless), runs the program in
+// it and gives the program's exit status.
+int RunInFrontend(const ProgramArguments& a) {
+  InstallEndingSignalHandlers();
+  static GraphicsCanvas canvas;
+  Sys().graph = &canvas;
+  InstallPrinterPort();
+  InstallPagePrinter(PrinterTarget());
+  std::string error;
+  const bool started = a.Headless() ? StartHeadless(a.headless, error)
+                       : a.window   ? StartWindow(error)
+                                    : StartTerminal(error);
+  if (!started) {
+    std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+    return 2;
+  }
+  int code;
+  try {
+    code = RunProgram(a.headless.hasSeed, a.dataFile);
+  } catch (const RunTimeFault& f) {
+    Terminate(f.code());
+  }
+  if (a.window) StopWindow();
+  if (!a.Headless() && !a.window) StopTerminal();
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,29 +189,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (const auto status = RunOfItsOwn(*app, a, parsed.help)) return *status;
-  const bool headless = a.headlessTable.front()->count() > 0;
-  const bool window = a.window;
-  const HeadlessOptions& options = a.headless;
-  const std::string& dataFile = a.dataFile;
-  InstallEndingSignalHandlers();
-  static GraphicsCanvas canvas;
-  Sys().graph = &canvas;
-  InstallPrinterPort();
-  InstallPagePrinter(PrinterTarget());
-  const bool started = headless ? StartHeadless(options, error)
-                       : window ? StartWindow(error)
-                                : StartTerminal(error);
-  if (!started) {
-    std::fprintf(stderr, "quorvix: %s\n", error.c_str());
-    return 2;
-  }
-  int code;
-  try {
-    code = RunProgram(options.hasSeed, dataFile);
-  } catch (const RunTimeFault& f) {
-    Terminate(f.code());
-  }
-  if (window) StopWindow();
-  if (!headless && !window) StopTerminal();
-  return code;
+  return RunInFrontend(a);
 }

@@ -24,19 +24,36 @@ const CLI::Option* ValuedOption(const CLI::App& app, const std::string& arg, int
   return n >= 1 && n == option->get_items_expected_max() ? option : nullptr;
 }
 
+// "--flag=value" refused: a flag takes no value.
+bool FlagWithValue(const CLI::App& app, const std::string& arg) {
+  const std::size_t eq = arg.find('=');
+  if (arg.rfind("--", 0) != 0 || eq == std::string::npos) return false;
+  const CLI::Option* option = app.get_option_no_throw(arg.substr(0, eq));
+  return option && !option->get_positional() && option->get_expected_max() == 0;
+}
+
 // "--name -value" as "--name=-value", so that CLI11 takes a value that looks like an option
 // (others stay apart: "--name=" would be no value for CLI11, "--name ''" is the empty one);
 // false with the fault when the values are missing.
 bool JoinValues(const CLI::App& app, const std::vector<std::string>& args,
                 std::vector<std::string>& joined, std::string& fault) {
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") {  // the rest are positionals
+      joined.insert(joined.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      return true;
+    }
     int n = 0;
-    if (!ValuedOption(app, args[i], n)) {
+    const CLI::Option* option = ValuedOption(app, args[i], n);
+    if (FlagWithValue(app, args[i])) {
+      fault = args[i].substr(0, args[i].find('=')) + " takes no value";
+      return false;
+    }
+    if (!option) {
       joined.push_back(args[i]);
       continue;
     }
     if (args.size() - i - 1 < static_cast<std::size_t>(n)) {
-      fault = args[i] + (n == 1 ? " needs a value" : " needs " + std::to_string(n) + " values");
+      fault = args[i] + " needs " + (n == 1 ? "a value" : option->get_type_name());
       return false;
     }
     if (n > 1 || args[i + 1].rfind('-', 0) != 0) {
