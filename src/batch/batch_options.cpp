@@ -203,7 +203,7 @@ void AddMethodOptions(CLI::App& app, BatchOptions& o) {
       ->default_str("the y errors only");
   AddRead(app, "--method", "NAME", ReadMethod, o,
           "the minimization method: " + MethodNames() + ", Levenberg-Marquardt")
-      ->default_str("lm");
+      ->default_str(BatchOptions{}.Method);
   AddRead(app, "--limit", "N", ReadLimit, o,
           "the method's iteration limit, 1 to 32767; not for complex")
       ->default_str(DefaultLimits());
@@ -259,12 +259,16 @@ std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& o) {
                   "lines that are not data skipped); the fit points are those with a positive y "
                   "error")
       ->required();
+  const BatchOptions defaults;
   AddRead(*app, "--lines", "F:L", ReadLines, o,
           "the first and last line of DATA to read, 1 <= F <= L, or L 0 for the end of the file")
-      ->default_str("1:0");
+      ->default_str(std::to_string(defaults.FirstLine) + ":" + std::to_string(defaults.LastLine));
   AddRead(*app, "--columns", "X,Y[,EX,EY]", ReadColumns, o,
-          "the columns of x, y and the x and y errors, each 0 to 64, 0 for none")
-      ->default_str("1,2,3,4");
+          "the columns of x, y and the x and y errors, each 0 to " +
+              std::to_string(kMaxDataColumns) + ", 0 for none")
+      ->default_str(std::to_string(defaults.XColumn) + "," + std::to_string(defaults.YColumn) +
+                    "," + std::to_string(defaults.XErrorColumn) + "," +
+                    std::to_string(defaults.YErrorColumn));
   AddModelOptions(*app, o);
   AddMethodOptions(*app, o);
   AddOutputOptions(*app, o);

@@ -169,24 +169,26 @@ bool MakeDumpDir(const std::string& dir, std::string& error) {
 }  // namespace
 
 std::vector<CLI::Option*> AddHeadlessOptions(CLI::App& app, HeadlessOptions& o) {
-  const std::string group = "Scripted runs";
   std::vector<CLI::Option*> table{
       app.add_flag("--headless")
           ->description(
               "run without a terminal: keys from the key script, a virtual clock, no "
               "sound, and the screen written to files on request; ends with exit status 3 "
               "when the keys run out")
-          ->default_str("the terminal"),
+          ->default_str("the terminal")
+          ->required(),  // in its usage line
       app.add_option("--keys", o.keysFile,
                      "the key script, keys as typed with names in angle brackets (<Enter>, "
                      "<Esc>, <F1>, <Up>, <Ctrl+C>, <Alt+Q>, <Lt> for <); <Dump> writes the "
                      "screen at the next wait for a key, <Snap> at the next wait of any kind, "
                      "<Async> sends the next key while the program is busy; required")
-          ->type_name("FILE"),
+          ->type_name("FILE")
+          ->required(),
       app.add_option("--dump", o.dumpDir,
                      "the folder of the screen files DIR/screen-NNN.txt and .attr (text mode) "
                      "or .png (graphics mode), NNN from 001, made when missing; required")
-          ->type_name("DIR"),
+          ->type_name("DIR")
+          ->required(),
       app.add_option("--clock", o.clock, "where the virtual clock starts, a valid date and time")
           ->type_name("\"YYYY-MM-DD HH:MM\"")
           ->default_str("the local time"),
@@ -207,15 +209,12 @@ std::vector<CLI::Option*> AddHeadlessOptions(CLI::App& app, HeadlessOptions& o) 
                  throw CommandLineFault("bad --timeout " + value +
                                         ": expected a number of seconds above 0");
              },
-             "end a run still going after SECONDS of wall-clock time (decimals allowed) with "
-             "a last dump and exit status 124")
+             "end a run still going after SECONDS of wall-clock time (above 0, decimals "
+             "allowed) with a last dump and exit status 124")
           ->type_name("SECONDS")
           ->default_str("no time limit"),
   };
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    table[i]->group(group)->trigger_on_parse();
-    if (i < 3) table[i]->required();
-  }
+  for (CLI::Option* option : table) option->group("Scripted runs")->trigger_on_parse();
   return table;
 }
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "support/screen_run.h"
@@ -91,7 +91,24 @@ const char* const kEveryOption[] = {"--window",
 
 // Whether the text names the option as a word of its own (--limit is not --limits).
 bool Names(const std::string& text, const std::string& option) {
-  return std::regex_search(text, std::regex("(^|[^-A-Za-z])" + option + "($|[^-A-Za-z])"));
+  const auto partOfName = [](char c) {
+    return c == '-' || std::isalnum(static_cast<unsigned char>(c));
+  };
+  for (std::size_t at = text.find(option); at != std::string::npos;
+       at = text.find(option, at + 1)) {
+    const std::size_t end = at + option.size();
+    if ((at == 0 || !partOfName(text[at - 1])) && (end == text.size() || !partOfName(text[end])))
+      return true;
+  }
+  return false;
+}
+
+// The text with every from replaced by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
 }
 
 TEST(ManualPage, TheInstalledPageAndTheHelpTellEveryOption) {
@@ -105,8 +122,8 @@ TEST(ManualPage, TheInstalledPageAndTheHelpTellEveryOption) {
   EXPECT_EQ(source, RunWith("--man-page").output);
   const std::string help = RunWith("--help").output + RunWith("fit --help").output;
   // The page's text without the roff: \- is a dash as typed, \fB and the like change fonts.
-  const std::string page = std::regex_replace(std::regex_replace(source, std::regex(R"(\\-)"), "-"),
-                                              std::regex(R"(\\f[BIR])"), "");
+  std::string page = Replaced(source, "\\-", "-");
+  for (const char* font : {"\\fB", "\\fI", "\\fR"}) page = Replaced(page, font, "");
   for (const std::string option : kEveryOption) {
     EXPECT_TRUE(Names(help, option)) << option;
     EXPECT_TRUE(Names(page, option)) << option;
