@@ -4,7 +4,8 @@
 # include roots of CMakeLists.txt hold it to that).
 #
 # The engine: no screen, keyboard or graphics. `quorvix fit` links only these.
-#   platform          machine services: files, clock, printer port, faults, arithmetic
+#   platform          machine services: files, clock, printer port, faults, arithmetic,
+#                     the command-line tables and their help
 #   text              number and date formatting, fixed-width fields, CP437 text
 #   state             the shared records: program state and options, data set, parameters
 #   data              the data file reader and the fit point selection

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
   libbenchmark-dev clang clang-format hershey-fonts-data console-setup-linux tmux gzip
-  libsdl2-dev libcairo2-dev xterm xvfb xfonts-base x11-apps netpbm xdotool poppler-utils)
+  libsdl2-dev libcairo2-dev xterm xvfb xfonts-base x11-apps netpbm xdotool poppler-utils
+  libcli11-dev nlohmann-json3-dev man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -292,11 +292,11 @@ int RunBatchFit(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   BatchOptions options;
   std::string error;
   if (!ParseBatchArguments(args, options, error)) {
-    std::fprintf(err, "quorvix fit: %s\n%s", error.c_str(), kBatchUsage);
+    std::fprintf(err, "quorvix fit: %s\n%s", error.c_str(), BatchUsage().c_str());
     return kExitBadInput;
   }
   if (options.Help) {
-    std::fputs(kBatchUsage, out);
+    std::fputs(BatchHelp().c_str(), out);
     return kExitConverged;
   }
   static WallClock clock;

@@ -1,5 +1,6 @@
 #include "batch/batch_options.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -8,16 +9,11 @@
 #include "fit/complex_method.h"
 #include "fit/levenberg_marquardt.h"
 #include "model/function_catalogue.h"
+#include "platform/command_line.h"
+#include "platform/command_line_help.h"
 #include "state/data_set.h"
+#include "state/program_state.h"
 #include "text/number_text.h"
-
-const char kBatchUsage[] =
-    "usage: quorvix fit DATA [--lines F:L] [--columns X,Y[,EX,EY]] [--y-error E]\n"
-    "                        (--function LETTER | --formula TEXT) [--par FILE]\n"
-    "                        [--set NAME=VALUE,...] [--fix NAME,...] [--free NAME,...]\n"
-    "                        [--x-errors] [--method complex|random|simplex|gradient|lm]\n"
-    "                        [--limit N] [--limits R,S,G] [--save-par FILE] [--json]\n"
-    "                        [--profile-errors]\n";
 
 namespace {
 
@@ -47,43 +43,20 @@ std::optional<Integer> ToInteger(const std::string& text, int low, int high) {
   return static_cast<Integer>(value);
 }
 
-// The state of one parse: the arguments, the position and the first fault.
-class ArgumentReader {
- public:
-  ArgumentReader(const std::vector<std::string>& args, std::string& error)
-      : args_(args), error_(error) {}
-  bool More() const { return next_ < args_.size() && error_.empty(); }
-  const std::string& Next() { return args_[next_++]; }
-  // The value of option, or none (with the fault) when it is the last argument.
-  std::optional<std::string> Value(const std::string& option) {
-    if (next_ < args_.size()) return args_[next_++];
-    return Fail(option + " needs a value");
-  }
-  std::nullopt_t Fail(const std::string& text) {
-    if (error_.empty()) error_ = text;
-    return std::nullopt;
-  }
-  bool Ok() const { return error_.empty(); }
+[[noreturn]] void Fail(const std::string& text) { throw CommandLineFault(text); }
 
- private:
-  const std::vector<std::string>& args_;
-  std::string& error_;
-  std::size_t next_ = 0;
-};
-
-void ReadLines(ArgumentReader& in, const std::string& value, BatchOptions& o) {
+void ReadLines(const std::string& value, BatchOptions& o) {
   const auto parts = SplitAt(value, ':');
   const auto first = parts.size() == 2 ? ToInteger(parts[0], 1, 32767) : std::nullopt;
   const auto last = parts.size() == 2 ? ToInteger(parts[1], 0, 32767) : std::nullopt;
   if (!first || !last || (*last != 0 && *last < *first)) {
-    in.Fail("--lines " + value + ": expected F:L, 1 <= F <= L or L = 0 for the end of the file");
-    return;
+    Fail("--lines " + value + ": expected F:L, 1 <= F <= L or L = 0 for the end of the file");
   }
   o.FirstLine = *first;
   o.LastLine = *last;
 }
 
-void ReadColumns(ArgumentReader& in, const std::string& value, BatchOptions& o) {
+void ReadColumns(const std::string& value, BatchOptions& o) {
   const auto parts = SplitAt(value, ',');
   std::array<Integer, 4> columns{0, 0, 0, 0};
   bool ok = parts.size() == 2 || parts.size() == 4;
@@ -93,8 +66,7 @@ void ReadColumns(ArgumentReader& in, const std::string& value, BatchOptions& o) 
     if (ok) columns[i] = *column;
   }
   if (!ok) {
-    in.Fail("--columns " + value + ": expected X,Y or X,Y,EX,EY, each 0 to 64 (0: none)");
-    return;
+    Fail("--columns " + value + ": expected X,Y or X,Y,EX,EY, each 0 to 64 (0: none)");
   }
   o.XColumn = columns[0];
   o.YColumn = columns[1];
@@ -103,49 +75,46 @@ void ReadColumns(ArgumentReader& in, const std::string& value, BatchOptions& o) 
   o.UnitWeights = parts.size() == 2;
 }
 
-void ReadYError(ArgumentReader& in, const std::string& value, BatchOptions& o) {
+void ReadYError(const std::string& value, BatchOptions& o) {
   o.YError = ConvertReal(value);
-  if (!o.YError || *o.YError <= 0) in.Fail("--y-error " + value + ": expected a positive number");
+  if (!o.YError || *o.YError <= 0) Fail("--y-error " + value + ": expected a positive number");
 }
 
-void ReadFunction(ArgumentReader& in, const std::string& value, BatchOptions& o) {
+void ReadFunction(const std::string& value, BatchOptions& o) {
   const char letter = value.size() == 1 ? static_cast<char>(std::toupper(value[0])) : 0;
   if (letter < CatalogueLetter(2) || letter > CatalogueLetter(kCatalogueSize)) {
-    in.Fail("--function " + value + ": expected a catalogue letter B to Q (A is --formula)");
-    return;
+    Fail("--function " + value + ": expected a catalogue letter B to Q (A is --formula)");
   }
   o.FunctionLetter = letter;
 }
 
-void ReadSet(ArgumentReader& in, const std::string& value, BatchOptions& o) {
+void ReadSet(const std::string& value, BatchOptions& o) {
   for (const std::string& item : SplitAt(value, ',')) {
     const std::size_t eq = item.find('=');
     const auto number = eq == std::string::npos ? std::nullopt : ConvertReal(item.substr(eq + 1));
     if (eq == 0 || !number) {
-      in.Fail("--set " + item + ": expected NAME=NUMBER");
-      return;
+      Fail("--set " + item + ": expected NAME=NUMBER");
     }
     o.Set.emplace_back(item.substr(0, eq), *number);
   }
 }
 
-void ReadNames(ArgumentReader& in, const std::string& option, const std::string& value,
+void ReadNames(const std::string& option, const std::string& value,
                std::vector<std::string>& names) {
   for (const std::string& name : SplitAt(value, ',')) {
     if (name.empty()) {
-      in.Fail(option + " " + value + ": an empty parameter name");
-      return;
+      Fail(option + " " + value + ": an empty parameter name");
     }
     names.push_back(name);
   }
 }
 
-void ReadLimit(ArgumentReader& in, const std::string& value, BatchOptions& o) {
+void ReadLimit(const std::string& value, BatchOptions& o) {
   o.Limit = ToInteger(value, 1, 32767);
-  if (!o.Limit) in.Fail("--limit " + value + ": expected a number of iterations, 1 to 32767");
+  if (!o.Limit) Fail("--limit " + value + ": expected a number of iterations, 1 to 32767");
 }
 
-void ReadComplexLimits(ArgumentReader& in, const std::string& value, BatchOptions& o) {
+void ReadComplexLimits(const std::string& value, BatchOptions& o) {
   const auto parts = SplitAt(value, ',');
   std::array<Integer, 3> limits{};
   bool ok = parts.size() == 3;
@@ -155,48 +124,121 @@ void ReadComplexLimits(ArgumentReader& in, const std::string& value, BatchOption
     if (ok) limits[i] = *limit;
   }
   if (!ok) {
-    in.Fail("--limits " + value + ": expected R,S,G, the Random, Simplex and Gradient limits");
-    return;
+    Fail("--limits " + value + ": expected R,S,G, the Random, Simplex and Gradient limits");
   }
   o.ComplexLimits = limits;
 }
 
-// One option with its value; false when the name is no option.
-bool ReadValueOption(ArgumentReader& in, const std::string& option, BatchOptions& o) {
-  static const std::array<const char*, 13> kValued{
-      "--lines", "--columns", "--function", "--formula", "--par",      "--set",    "--fix",
-      "--free",  "--method",  "--limit",    "--limits",  "--save-par", "--y-error"};
-  if (std::find(kValued.begin(), kValued.end(), option) == kValued.end()) return false;
-  const auto value = in.Value(option);
-  if (!value) return true;
-  if (option == "--lines") ReadLines(in, *value, o);
-  if (option == "--columns") ReadColumns(in, *value, o);
-  if (option == "--y-error") ReadYError(in, *value, o);
-  if (option == "--function") ReadFunction(in, *value, o);
-  if (option == "--formula") o.Formula = *value;
-  if (option == "--par") o.ParFile = *value;
-  if (option == "--set") ReadSet(in, *value, o);
-  if (option == "--fix") ReadNames(in, option, *value, o.Fix);
-  if (option == "--free") ReadNames(in, option, *value, o.Free);
-  if (option == "--method") {
-    o.Method = *value;
-    if (MethodCodeOf(o.Method) == 0)
-      in.Fail("--method " + *value + ": expected complex, random, simplex, gradient or lm");
-  }
-  if (option == "--limit") ReadLimit(in, *value, o);
-  if (option == "--limits") ReadComplexLimits(in, *value, o);
-  if (option == "--save-par") o.SaveParFile = *value;
-  return true;
+// "complex, random, simplex, gradient or lm".
+std::string MethodNames() {
+  std::string text;
+  for (std::size_t i = 0; i < kMethods.size(); ++i)
+    text += std::string(i == 0 ? "" : i + 1 == kMethods.size() ? " or " : ", ") + kMethods[i].first;
+  return text;
 }
 
-void CheckCombination(ArgumentReader& in, const BatchOptions& o) {
-  if (o.DataFile.empty()) in.Fail("no DATA file given");
+void ReadMethod(const std::string& value, BatchOptions& o) {
+  if (MethodCodeOf(value) == 0) Fail("--method " + value + ": expected " + MethodNames());
+  o.Method = value;
+}
+
+std::string DefaultLimits() {
+  const OptionSet defaults;
+  return std::to_string(defaults.MaxIterRand) + " for random, " +
+         std::to_string(defaults.MaxIterSimp) + " for simplex, " +
+         std::to_string(defaults.MaxIterGrad) + " for gradient and lm";
+}
+
+std::string DefaultComplexLimits() {
+  const OptionSet defaults;
+  return std::to_string(defaults.MaxIterCxRand) + "," + std::to_string(defaults.MaxIterCxSimp) +
+         "," + std::to_string(defaults.MaxIterCxGrad);
+}
+
+using Reader = void (*)(const std::string&, BatchOptions&);
+
+// An option whose every value, as it comes, goes to a reader.
+CLI::Option* AddRead(CLI::App& app, const std::string& name, const std::string& type, Reader read,
+                     BatchOptions& o, const std::string& what) {
+  return app
+      .add_option_function<std::string>(
+          name, [read, &o](const std::string& value) { read(value, o); }, what)
+      ->type_name(type)
+      ->trigger_on_parse();
+}
+
+void AddModelOptions(CLI::App& app, BatchOptions& o) {
+  auto* function =
+      AddRead(app, "--function", "LETTER", ReadFunction, o,
+              "a built-in function by its catalogue letter, B to Q (either case); this or "
+              "--formula");
+  auto* formula = app.add_option("--formula", o.Formula,
+                                 "a typed formula in X with the parameters A to D, at most 50 "
+                                 "characters; this or --function")
+                      ->type_name("TEXT");
+  function->excludes(formula);
+  app.add_option("--par", o.ParFile,
+                 "the start values, free or fixed, steps, accuracies and bounds: a parameter "
+                 "file in the program's format")
+      ->type_name("FILE")
+      ->default_str(
+          "the function's own file, your copy under $QUORVIX_ROOT or else the installed one; "
+          "for a formula the reset table, values 0 and accuracies -0.0001, with the letters "
+          "the formula does not use fixed");
+  AddRead(app, "--set", "NAME=VALUE,...", ReadSet, o,
+          "start values of parameters, named as the table names them (case ignored when that "
+          "is unambiguous); may be given more than once")
+      ->default_str("the parameter table's values");
+  app.add_option_function<std::string>(
+         "--fix", [&o](const std::string& v) { ReadNames("--fix", v, o.Fix); },
+         "hold these parameters at their values; may be given more than once")
+      ->type_name("NAME,...")
+      ->trigger_on_parse()
+      ->default_str("as the parameter table has them");
+  app.add_option_function<std::string>(
+         "--free", [&o](const std::string& v) { ReadNames("--free", v, o.Free); },
+         "let these parameters vary; may be given more than once")
+      ->type_name("NAME,...")
+      ->trigger_on_parse()
+      ->default_str("as the parameter table has them");
+}
+
+void AddMethodOptions(CLI::App& app, BatchOptions& o) {
+  app.add_flag("--x-errors", o.XErrors,
+               "use the x errors as well, as the option \"X-errors using\" does")
+      ->default_str("the y errors only");
+  AddRead(app, "--method", "NAME", ReadMethod, o,
+          "the minimization method: " + MethodNames() + ", Levenberg-Marquardt")
+      ->default_str(BatchOptions{}.Method);
+  AddRead(app, "--limit", "N", ReadLimit, o,
+          "the method's iteration limit, 1 to 32767; not for complex")
+      ->default_str(DefaultLimits());
+  AddRead(app, "--limits", "R,S,G", ReadComplexLimits, o,
+          "the iteration limits of complex's Random, Simplex and Gradient stages, each 1 to "
+          "32767")
+      ->default_str(DefaultComplexLimits());
+}
+
+void AddOutputOptions(CLI::App& app, BatchOptions& o) {
+  app.add_option("--save-par", o.SaveParFile, "write the fitted table as a parameter file")
+      ->type_name("FILE")
+      ->default_str("none written");
+  app.add_flag("--json", o.Json, "write one JSON object instead of the report")
+      ->default_str("the final values report");
+  app.add_flag("--profile-errors", o.ProfileErrors,
+               "add each free parameter's profile errors: where chi-square, minimized over the "
+               "other free parameters at every point, reaches the minimum + 1")
+      ->default_str("none");
+}
+
+void CheckCombination(const BatchOptions& o) {
+  if (o.DataFile.empty()) Fail("no DATA file given");
   if ((o.FunctionLetter != 0) == !o.Formula.empty())
-    in.Fail("give the model either as --function LETTER or as --formula TEXT");
-  if (o.Formula.size() > 50) in.Fail("--formula: longer than 50 characters");
-  if (o.ComplexLimits && o.Method != "complex") in.Fail("--limits: only for --method complex");
+    Fail("give the model either as --function LETTER or as --formula TEXT");
+  if (o.Formula.size() > 50) Fail("--formula: longer than 50 characters");
+  if (o.ComplexLimits && o.Method != "complex") Fail("--limits: only for --method complex");
   if (o.Limit && o.Method == "complex")
-    in.Fail("--limit: --method complex takes its three limits as --limits R,S,G");
+    Fail("--limit: --method complex takes its three limits as --limits R,S,G");
 }
 
 }  // namespace
@@ -207,29 +249,66 @@ Integer MethodCodeOf(const std::string& name) {
   return 0;
 }
 
+std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& o) {
+  auto app = NewCommandLine(
+      "quorvix fit",
+      "One fit of a data file with the program's engine and no screen: the final values "
+      "report as the log file gets it (UTF-8 when standard output is a terminal) or one JSON "
+      "object, and the run ends.");
+  app->footer(
+      "Exit status: 0 converged; 1 not converged (the report or JSON is written all the "
+      "same); 2 bad usage or input, the message naming the option, the file or the line; 3 an "
+      "arithmetic fault in the model, with its code and the parameter values.");
+  app->option_defaults()->group("Arguments and options");
+  app->add_option("DATA", o.DataFile,
+                  "the data file, read at full precision, fields split at blanks, tabs or "
+                  "commas, lines that are not data skipped; the fit points are those with a "
+                  "positive y error")
+      ->required();
+  const BatchOptions defaults;
+  AddRead(*app, "--lines", "F:L", ReadLines, o,
+          "the first and last line of DATA to read, 1 <= F <= L, or L 0 for the end of the file")
+      ->default_str(std::to_string(defaults.FirstLine) + ":" + std::to_string(defaults.LastLine));
+  AddRead(*app, "--columns", "X,Y[,EX,EY]", ReadColumns, o,
+          "the columns of x, y and the x and y errors, each 0 to " +
+              std::to_string(kMaxDataColumns) + ", 0 for none; X,Y alone: every y error 1 "
+              "(unit weights)")
+      ->default_str(std::to_string(defaults.XColumn) + "," + std::to_string(defaults.YColumn) +
+                    "," + std::to_string(defaults.XErrorColumn) + "," +
+                    std::to_string(defaults.YErrorColumn));
+  AddRead(*app, "--y-error", "E", ReadYError, o,
+          "every y error E, a positive number; no y error column is read")
+      ->default_str("the y error column");
+  AddModelOptions(*app, o);
+  AddMethodOptions(*app, o);
+  AddOutputOptions(*app, o);
+  return app;
+}
+
+std::string BatchUsage() {
+  BatchOptions unused;
+  return UsageText(*BatchCommandLine(unused));
+}
+
+std::string BatchHelp() {
+  BatchOptions unused;
+  return HelpText(*BatchCommandLine(unused));
+}
+
 bool ParseBatchArguments(const std::vector<std::string>& args, BatchOptions& options,
                          std::string& error) {
-  error.clear();
   options = {};
-  ArgumentReader in(args, error);
-  while (in.More()) {
-    const std::string arg = in.Next();
-    if (arg == "--help") {
-      options.Help = true;
-      return true;
-    } else if (arg == "--x-errors") {
-      options.XErrors = true;
-    } else if (arg == "--json") {
-      options.Json = true;
-    } else if (arg == "--profile-errors") {
-      options.ProfileErrors = true;
-    } else if (ReadValueOption(in, arg, options)) {
-    } else if (arg.rfind("--", 0) == 0 || !options.DataFile.empty()) {
-      in.Fail("unknown argument " + arg);
-    } else {
-      options.DataFile = arg;
-    }
+  const auto app = BatchCommandLine(options);
+  const ParsedCommandLine parsed = ParseCommandLine(*app, args);
+  options.Help = parsed.help;
+  error = parsed.fault;
+  if (error.empty() && !parsed.unknown.empty())
+    error = "unknown argument " + parsed.unknown.front();
+  if (!error.empty() || options.Help) return error.empty();
+  try {
+    CheckCombination(options);
+  } catch (const CommandLineFault& f) {
+    error = f.what();
   }
-  if (in.Ok()) CheckCombination(in, options);
-  return in.Ok();
+  return error.empty();
 }

@@ -5,12 +5,17 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/types.h"
+
+namespace CLI {
+class App;
+}
 
 struct BatchOptions {
   std::string DataFile;
@@ -28,7 +33,7 @@ struct BatchOptions {
   std::string SaveParFile;                              // --save-par
   bool Json = false;                                    // --json
   bool ProfileErrors = false;                           // --profile-errors
-  bool Help = false;                                    // --help: the usage, nothing else
+  bool Help = false;                                    // -h, --help: the help, nothing else
 
   // --columns X,Y: no error columns, every y error 1 (unit weights).
   bool UnitWeights = false;
@@ -39,9 +44,14 @@ struct BatchOptions {
 // The method codes by their command-line names, in the GO FIT menu's order, then lm.
 Integer MethodCodeOf(const std::string& name);
 
+// The command line's table (platform/command_line.h), read into options: for the parse,
+// the help and the manual page.
+std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& options);
+
+// The usage lines and the whole help (-h, --help), written from the table.
+std::string BatchUsage();
+std::string BatchHelp();
+
 // Parses the arguments after "fit"; on a fault error names the option and what is wrong.
 bool ParseBatchArguments(const std::vector<std::string>& args, BatchOptions& options,
                          std::string& error);
-
-// The usage text, one option a line.
-extern const char kBatchUsage[];

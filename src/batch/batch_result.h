@@ -2,7 +2,9 @@
 // report: the JSON object of --json and the profile table of --profile-errors. Errors
 // that were not computed are empty (JSON null); a left or right error that a search did
 // not find carries the reason. Names are code page 437 in the record; the JSON text is
-// UTF-8.
+// UTF-8. The JSON is written here rather than by a JSON library: its one-line layout (a
+// blank after each colon and comma) and its 21-digit 80-bit numbers are not what
+// nlohmann-json writes (doubles, 2 as 2.0, no blanks).
 #pragma once
 
 #include <optional>

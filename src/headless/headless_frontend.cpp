@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,8 @@
 #include "display/screen_dump.h"
 #include "headless/key_script.h"
 #include "headless/script_player.h"
+#include "platform/command_line.h"
+#include "platform/command_line_help.h"
 #include "platform/ending_signals.h"
 #include "platform/random.h"
 #include "platform/services.h"
@@ -165,49 +168,92 @@ bool MakeDumpDir(const std::string& dir, std::string& error) {
 
 }  // namespace
 
+std::vector<CLI::Option*> AddHeadlessOptions(CLI::App& app, HeadlessOptions& o) {
+  std::vector<CLI::Option*> table{
+      app.add_flag("--headless")
+          ->description(
+              "run without a terminal: keys from the key script, a virtual clock, no "
+              "sound, and the screen written to files on request; ends with exit status 3 "
+              "when the keys run out")
+          ->default_str("the terminal")
+          ->required(),  // in its usage line
+      app.add_option("--keys", o.keysFile,
+                     "the key script, keys as typed with names in angle brackets (<Enter>, "
+                     "<Esc>, <F1>, <Up>, <Ctrl+C>, <Alt+Q>, <Lt> for <); <Dump> writes the "
+                     "screen at the next wait for a key, <Snap> at the next wait of any kind, "
+                     "<Async> sends the next key while the program is busy; required")
+          ->type_name("FILE")
+          ->required(),
+      app.add_option("--dump", o.dumpDir,
+                     "the folder of the screen files DIR/screen-NNN.txt and .attr (text mode) "
+                     "or .png (graphics mode), NNN from 001, made when missing; required")
+          ->type_name("DIR")
+          ->required(),
+      app.add_option("--clock", o.clock, "where the virtual clock starts, a valid date and time")
+          ->type_name("\"YYYY-MM-DD HH:MM\"")
+          ->default_str("the local time"),
+      app.add_option_function<std::string>(
+             "--seed",
+             [&o](const std::string& value) {
+               if (!ParseSeed(value, o.seed))
+                 throw CommandLineFault("bad --seed " + value + ": expected a whole number");
+               o.hasSeed = true;
+             },
+             "seed the random generator with N, a whole number from 0 to 18446744073709551615")
+          ->type_name("N")
+          ->default_str("seeded from the clock"),
+      app.add_option_function<std::string>(
+             "--timeout",
+             [&o](const std::string& value) {
+               if (!ParseTimeout(value, o.timeoutSeconds))
+                 throw CommandLineFault("bad --timeout " + value +
+                                        ": expected a number of seconds above 0");
+             },
+             "end a run still going after SECONDS of wall-clock time (above 0, decimals "
+             "allowed) with a last dump and exit status 124")
+          ->type_name("SECONDS")
+          ->default_str("no time limit"),
+  };
+  for (CLI::Option* option : table) option->group("Scripted runs")->trigger_on_parse();
+  return table;
+}
+
+bool CheckHeadlessOptions(const std::vector<CLI::Option*>& table, bool headless,
+                          std::string& error) {
+  headless = headless || table[0]->count() > 0;
+  std::string needed;
+  bool complete = true;
+  for (std::size_t i = 1; i < table.size(); ++i) {
+    if (!headless && table[i]->count() > 0) {
+      error = table[i]->get_name() + ": only with --headless";
+      return false;
+    }
+    if (!table[i]->get_required()) continue;
+    needed += (needed.empty() ? "" : " and ") + OptionForm(*table[i]);
+    complete = complete && table[i]->count() > 0;
+  }
+  if (!headless || complete) return true;
+  error = "--headless needs " + needed;
+  return false;
+}
+
 bool ParseHeadlessArguments(const std::vector<std::string>& args, HeadlessOptions& options,
                             std::string& error) {
   HeadlessOptions parsed;
-  bool hasKeys = false, hasDump = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--headless") continue;
-    if (option != "--keys" && option != "--dump" && option != "--clock" && option != "--seed" &&
-        option != "--timeout") {
-      error = "unknown option " + option;
-      return false;
-    }
-    if (i + 1 == args.size()) {
-      error = option + " needs a value";
-      return false;
-    }
-    const std::string& value = args[++i];
-    if (option == "--keys") {
-      parsed.keysFile = value;
-      hasKeys = true;
-    } else if (option == "--dump") {
-      parsed.dumpDir = value;
-      hasDump = true;
-    } else if (option == "--clock") {
-      parsed.clock = value;
-    } else if (option == "--timeout") {
-      if (!ParseTimeout(value, parsed.timeoutSeconds)) {
-        error = "bad --timeout " + value + ": expected a number of seconds above 0";
-        return false;
-      }
-    } else if (!ParseSeed(value, parsed.seed)) {
-      error = "bad --seed " + value + ": expected a whole number";
-      return false;
-    } else {
-      parsed.hasSeed = true;
-    }
+  const auto app = NewCommandLine("quorvix", "");
+  const auto table = AddHeadlessOptions(*app, parsed);
+  const ParsedCommandLine result = ParseCommandLine(*app, args);
+  if (!result.fault.empty()) {
+    error = result.fault;
+  } else if (!result.unknown.empty()) {
+    error = "unknown option " + result.unknown.front();
+  } else if (result.help) {
+    error = "unknown option --help (the help is quorvix --help)";
+  } else if (CheckHeadlessOptions(table, true, error)) {
+    options = parsed;
+    return true;
   }
-  if (!hasKeys || !hasDump) {
-    error = "--headless needs --keys FILE and --dump DIR";
-    return false;
-  }
-  options = parsed;
-  return true;
+  return false;
 }
 
 bool StartHeadless(const HeadlessOptions& options, std::string& error) {

@@ -5,12 +5,17 @@
 // written and the run ends with exit status 3. With --timeout SECONDS (wall clock), a run
 // still going after that time writes a final dump and ends with exit status 124.
 // Command line: --headless --keys FILE --dump DIR [--clock "YYYY-MM-DD HH:MM"] [--seed N]
-//               [--timeout SECONDS]
+//               [--timeout SECONDS], its table in AddHeadlessOptions.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+class Option;
+}  // namespace CLI
 
 struct HeadlessOptions {
   std::string keysFile, dumpDir, clock;
@@ -18,6 +23,17 @@ struct HeadlessOptions {
   std::uint64_t seed = 0;
   double timeoutSeconds = 0;  // 0: no time limit
 };
+
+// Adds the options above to a command-line table (platform/command_line.h) in the group
+// "Scripted runs", read into options; gives them back, --headless first. A bad value
+// raises CommandLineFault.
+std::vector<CLI::Option*> AddHeadlessOptions(CLI::App& app, HeadlessOptions& options);
+
+// Whether the options of such a table fit together: with --headless given (or headless,
+// as ParseHeadlessArguments takes it), --keys and --dump are there too; without it, none
+// of the others is. False with a message naming the options.
+bool CheckHeadlessOptions(const std::vector<CLI::Option*>& table, bool headless,
+                          std::string& error);
 
 // Reads the options of the command line above (the program name left out; "--headless"
 // is accepted and skipped). False with a message for an unknown, incomplete or bad option.

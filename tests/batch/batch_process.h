@@ -1,6 +1,6 @@
 // Runs the real `quorvix fit` in a fresh temporary folder of its own and reads back what
 // it wrote: the exit code, standard output and standard error; and small helpers to write
-// data and parameter files there and to read numbers out of the JSON object.
+// data and parameter files there and to read numbers out of the JSON object (fit_json.h).
 #pragma once
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fit_json.h"
 #include "support/test_files.h"
 
 struct FitProcess {
@@ -63,19 +64,6 @@ class FitFolder {
  private:
   std::string folder_;
 };
-
-// The number after the n-th (from 0) occurrence of "key": in a JSON text; none for null.
-inline std::optional<long double> JsonField(const std::string& json, const std::string& key,
-                                            int n = 0) {
-  std::size_t at = 0;
-  for (int i = 0; i <= n; ++i) {
-    at = json.find("\"" + key + "\": ", at);
-    if (at == std::string::npos) return std::nullopt;
-    at += key.size() + 4;
-  }
-  if (json.compare(at, 4, "null") == 0) return std::nullopt;
-  return std::strtold(json.c_str() + at, nullptr);
-}
 
 // A parameter file in the program's layout for a formula's four slots A to D: values,
 // free unless fixed, steps -0.5, the given accuracy and bounds of +-1e6.

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "fit_json.h"
+#include "text/cp437.h"
+
 namespace {
 
 BatchResult TwoParameters() {
@@ -76,6 +79,53 @@ TEST(JsonText, NumbersKeep80BitDigitsAndStringsAreEscaped) {
   EXPECT_EQ(JsonNumber(std::numeric_limits<Extended>::quiet_NaN()), "null");
   // Names are code page 437: byte 1 is the smiling face, not a control character.
   EXPECT_EQ(JsonString("a\"b\\c\x01"), "\"a\\\"b\\\\c\xE2\x98\xBA\"");
+}
+
+std::vector<std::string> Keys(const FitJson& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
+
+TEST(BatchJson, AParserReadsItBackWithEveryNameByteAndAll80BitDigits) {
+  BatchResult r = TwoParameters();
+  r.Parameters.clear();
+  for (int byte = 1; byte < 256; ++byte) {
+    BatchParameter p;
+    p.Name = std::string(1, static_cast<char>(byte)) + "\"\\x";
+    p.Value = byte / 3.0L + byte * 1e-300L;
+    p.LeftError = -byte * 1e300L;
+    r.Parameters.push_back(p);
+  }
+  const FitJson json = ParseFitJson(BatchJson(r));
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"converged", "method", "iterations", "chi2",
+                                                  "ndf", "parameters"}));
+  EXPECT_TRUE(json.at("iterations").is_number_integer());
+  EXPECT_TRUE(json.at("ndf").is_number_integer());
+  ASSERT_EQ(json.at("parameters").size(), 255u);
+  for (int byte = 1; byte < 256; ++byte) {
+    const FitJson& p = json.at("parameters").at(static_cast<std::size_t>(byte - 1));
+    EXPECT_EQ(Keys(p), (std::vector<std::string>{"name", "value", "free", "left_error",
+                                                 "right_error", "max_error", "std_error"}));
+    EXPECT_EQ(p.at("name").get<std::string>(), Cp437ToUtf8(r.Parameters[byte - 1].Name)) << byte;
+    EXPECT_EQ(p.at("value").get<long double>(), r.Parameters[byte - 1].Value) << byte;
+    EXPECT_EQ(p.at("left_error").get<long double>(), *r.Parameters[byte - 1].LeftError) << byte;
+    EXPECT_TRUE(p.at("right_error").is_null());
+  }
+}
+
+TEST(BatchJson, NumbersThatAreNotFiniteAreNull) {
+  BatchResult r = TwoParameters();
+  r.ChiSquare = std::numeric_limits<Extended>::quiet_NaN();
+  r.Parameters[0].Value = std::numeric_limits<Extended>::infinity();
+  r.Parameters[0].StdError = -std::numeric_limits<Extended>::infinity();
+  r.Profiled = true;
+  const FitJson json = ParseFitJson(BatchJson(r));
+  EXPECT_TRUE(json.at("chi2").is_null());
+  EXPECT_TRUE(json.at("parameters").at(0).at("value").is_null());
+  EXPECT_TRUE(json.at("parameters").at(0).at("std_error").is_null());
+  EXPECT_TRUE(json.at("parameters").at(1).at("profile_left_error").is_null());
+  EXPECT_EQ(json.at("parameters").at(0).at("left_error").get<long double>(), 0.25L);
 }
 
 TEST(ProfileLines, FreeParametersOnlyWithNotFoundForAMissingSide) {

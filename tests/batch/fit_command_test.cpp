@@ -61,6 +61,27 @@ TEST_F(FitCommand, AConvergedFitGivesTheJsonObjectAndExitCode0) {
   }
 }
 
+TEST_F(FitCommand, TheJsonIsOneObjectOnOneLineThatAParserReads) {
+  for (const char* method : {"lm", "complex", "simplex"}) {
+    const FitProcess run = Fit({"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--method",
+                                method, "--json", "--profile-errors"});
+    ASSERT_LE(run.exitCode, 1) << run.err;
+    ASSERT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+    const FitJson json = ParseFitJson(run.out);
+    EXPECT_EQ(json.at("method").get<std::string>(), method);
+    EXPECT_EQ(json.at("converged").get<bool>(), run.exitCode == 0);
+    ASSERT_EQ(json.at("parameters").size(), 4u);
+    for (const FitJson& p : json.at("parameters")) {
+      EXPECT_TRUE(p.at("name").is_string());
+      EXPECT_TRUE(p.at("value").is_number());
+      EXPECT_TRUE(p.at("free").is_boolean());
+      for (const char* key : {"left_error", "right_error", "max_error", "std_error",
+                              "profile_left_error", "profile_right_error"})
+        EXPECT_TRUE(p.at(key).is_number() || p.at(key).is_null()) << key;
+    }
+  }
+}
+
 TEST_F(FitCommand, TheReportIsTheLogFilesFinalValuesWithCrLf) {
   const FitProcess run = Fit({"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
