@@ -75,10 +75,28 @@ struct FitTrace {
   bool errorsStarted = false;
 };
 
+// The stopping tolerances of lm: the defaults, with those the options give.
+LeastSquaresTolerances TolerancesOf(const BatchOptions& o) {
+  LeastSquaresTolerances tolerances;
+  if (o.XTol) tolerances.Parameters = *o.XTol;
+  if (o.FTol) tolerances.ChiSquare = *o.FTol;
+  if (o.GTol) tolerances.Gradient = *o.GTol;
+  return tolerances;
+}
+
+// The rule that ended the fit: lm's own, or for the menu's methods "accuracies" when
+// they converged and "halted" when they stopped for a reason of their own.
+std::string StopOfFit(const FitResult& fit) {
+  if (fit.Stop != LeastSquaresStop::None) return StopName(fit.Stop);
+  if (fit.Converged) return "accuracies";
+  return fit.MethodHalted ? "halted" : "";
+}
+
 // The fit itself.
-FitRunReport RunFit(FitTrace& trace) {
+FitRunReport RunFit(const BatchOptions& o, FitTrace& trace) {
   ParamVector& evaluated = trace.evaluated;
   FitCallbacks callbacks;
+  callbacks.Tolerances = TolerancesOf(o);
   callbacks.BeforeErrors = [&trace] { trace.errorsStarted = true; };
   callbacks.ChiSquare = [&evaluated](const ParamVector& p) {
     evaluated = p;
@@ -96,16 +114,16 @@ FitRunReport RunFit(FitTrace& trace) {
   return report;
 }
 
-LeastSquaresProblem ProblemOfFit(PackedVector& best) {
+LeastSquaresProblem ProblemOfFit(const BatchOptions& o, PackedVector& best) {
   const FitResult& fit = LastFit();
   const PackedProblem packed = PackProblem(Params(), fit.Packing);
   best = packed.Point;
   return {MakePackedResiduals(Params().Value, fit.Packing, CurrentResiduals),
           fit.Packing.FreeCount,
           packed.Steps,
-          packed.Accuracies,
           packed.Lower,
-          packed.Upper};
+          packed.Upper,
+          TolerancesOf(o)};
 }
 
 // errorsFailed: the error analysis of a converged fit met a fault; no error is known.
@@ -118,6 +136,7 @@ BatchResult ResultOfFit(const BatchOptions& o, bool errorsFailed) {
   result.Converged = fit.Converged;
   result.Method = o.Method;
   result.Iterations = fit.IterationCount;
+  result.Stop = StopOfFit(fit);
   result.ChiSquare = table.Value[rowCount];
   result.Ndf = s.Ndf;
   result.Profiled = o.ProfileErrors;
@@ -141,7 +160,7 @@ void AddCurvatureErrors(const BatchOptions& o, BatchResult& result) {
   const FitResult& fit = LastFit();
   if (!fit.Converged) return;
   PackedVector best;
-  const LeastSquaresProblem problem = ProblemOfFit(best);
+  const LeastSquaresProblem problem = ProblemOfFit(o, best);
   const StandardErrorResult standard = StandardErrors(problem, best);
   PackedVector first{};
   for (int k = 1; k <= problem.FreeCount; ++k) {
@@ -202,9 +221,10 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   FitTrace trace;
   bool errorsFailed = false;
   try {
-    RunFit(trace);
+    RunFit(o, trace);
   } catch (const RunTimeFault& f) {
-    if (f.code() == fault::kBreak) throw;
+    // Only arithmetic is the model's fault; a break or a read error is the run's.
+    if (!IsArithmeticFault(f.code())) throw;
     // The values of a converged fit stand when only its error analysis faulted.
     errorsFailed = trace.errorsStarted && LastFit().Converged;
     if (!errorsFailed) {
@@ -219,7 +239,7 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   try {
     AddCurvatureErrors(o, result);
   } catch (const RunTimeFault& f) {
-    if (f.code() == fault::kBreak) throw;
+    if (!IsArithmeticFault(f.code())) throw;
     warn("the standard errors met arithmetic fault " + std::to_string(f.code()) + " (" +
          FaultName(f.code()) + ") and are not computed");
   }

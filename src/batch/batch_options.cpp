@@ -15,9 +15,10 @@ const char kBatchUsage[] =
     "usage: quorvix fit DATA [--lines F:L] [--columns X,Y[,EX,EY]]\n"
     "                        (--function LETTER | --formula TEXT) [--par FILE]\n"
     "                        [--set NAME=VALUE,...] [--fix NAME,...] [--free NAME,...]\n"
-    "                        [--x-errors] [--method complex|random|simplex|gradient|lm]\n"
-    "                        [--limit N] [--limits R,S,G] [--save-par FILE] [--json]\n"
-    "                        [--profile-errors]\n";
+    "                        [--x-errors] [--method lm|complex|random|simplex|gradient]\n"
+    "                        [--limit N] [--limits R,S,G] [--xtol X] [--ftol F] [--gtol G]\n"
+    "                        [--save-par FILE] [--json] [--profile-errors]\n"
+    "                        (--method lm, Levenberg-Marquardt, is the default)\n";
 
 namespace {
 
@@ -155,11 +156,19 @@ void ReadComplexLimits(ArgumentReader& in, const std::string& value, BatchOption
   o.ComplexLimits = limits;
 }
 
+// A stopping tolerance of lm: a number from 0 (the rule never stops) to below 1.
+void ReadTolerance(ArgumentReader& in, const std::string& option, const std::string& value,
+                   std::optional<Extended>& tolerance) {
+  tolerance = ConvertReal(value);
+  if (!tolerance || !(*tolerance >= 0 && *tolerance < 1))
+    in.Fail(option + " " + value + ": expected a tolerance, 0 <= T < 1");
+}
+
 // One option with its value; false when the name is no option.
 bool ReadValueOption(ArgumentReader& in, const std::string& option, BatchOptions& o) {
-  static const std::array<const char*, 12> kValued{
-      "--lines", "--columns", "--function", "--formula", "--par",    "--set",
-      "--fix",   "--free",    "--method",   "--limit",   "--limits", "--save-par"};
+  static const std::array<const char*, 15> kValued{
+      "--lines",  "--columns", "--function", "--formula",  "--par",  "--set",  "--fix", "--free",
+      "--method", "--limit",   "--limits",   "--save-par", "--xtol", "--ftol", "--gtol"};
   if (std::find(kValued.begin(), kValued.end(), option) == kValued.end()) return false;
   const auto value = in.Value(option);
   if (!value) return true;
@@ -179,6 +188,9 @@ bool ReadValueOption(ArgumentReader& in, const std::string& option, BatchOptions
   if (option == "--limit") ReadLimit(in, *value, o);
   if (option == "--limits") ReadComplexLimits(in, *value, o);
   if (option == "--save-par") o.SaveParFile = *value;
+  if (option == "--xtol") ReadTolerance(in, option, *value, o.XTol);
+  if (option == "--ftol") ReadTolerance(in, option, *value, o.FTol);
+  if (option == "--gtol") ReadTolerance(in, option, *value, o.GTol);
   return true;
 }
 
@@ -188,6 +200,8 @@ void CheckCombination(ArgumentReader& in, const BatchOptions& o) {
     in.Fail("give the model either as --function LETTER or as --formula TEXT");
   if (o.Formula.size() > 50) in.Fail("--formula: longer than 50 characters");
   if (o.ComplexLimits && o.Method != "complex") in.Fail("--limits: only for --method complex");
+  if ((o.XTol || o.FTol || o.GTol) && o.Method != "lm")
+    in.Fail("--xtol, --ftol, --gtol: only for --method lm");
   if (o.Limit && o.Method == "complex")
     in.Fail("--limit: --method complex takes its three limits as --limits R,S,G");
 }

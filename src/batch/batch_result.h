@@ -22,13 +22,14 @@ struct BatchResult {
   bool Converged = false;
   std::string Method;  // the name given to --method
   int Iterations = 0;
+  std::string Stop;  // the rule that ended the fit; empty: none (JSON null)
   Extended ChiSquare = 0;
   int Ndf = 0;
   std::vector<BatchParameter> Parameters;
   bool Profiled = false;  // the profile fields belong in the output
 };
 
-// {"converged": ..., "method": ..., "iterations": ..., "chi2": ..., "ndf": ...,
+// {"converged": ..., "method": ..., "iterations": ..., "stop": ..., "chi2": ..., "ndf": ...,
 // "parameters": [{"name", "value", "free", "left_error", "right_error", "max_error",
 // "std_error"} and, when profiled, "profile_left_error", "profile_right_error"]}.
 std::string BatchJson(const BatchResult& result);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fit/gauss_jordan.h"
+#include "fit/least_squares_stop.h"
 #include "fit/packing.h"
 
 struct FitResult {
@@ -13,6 +14,7 @@ struct FitResult {
   bool CountsCalls = false;  // the Random method ran alone: IterationCount counts calls
   bool MethodHalted = false;
   Integer IterationCount = 0;
+  LeastSquaresStop Stop = LeastSquaresStop::None;  // the rule that ended Levenberg-Marquardt
   PackMap Packing;  // the map of the last fit (set when a fit passes its checks)
   SlotMatrix InverseCurvature{};
 };
