@@ -65,10 +65,22 @@ std::string CheckedFormula(const BatchOptions& o) {
   return text;
 }
 
+// What read gives; a file fault while reading becomes an input error naming the file.
+template <typename Read>
+auto ReadFailingAsInput(const std::string& path, Read read) {
+  try {
+    return read();
+  } catch (const RunTimeFault& f) {
+    if (IsArithmeticFault(f.code()) || f.code() == fault::kBreak) throw;
+    throw BatchInputError(path + ": cannot be read (run-time fault " + std::to_string(f.code()) +
+                          ")");
+  }
+}
+
 void ReadParameterFile(const std::string& path, const WarningSink& warn) {
   ProgramState& s = State();
   if (FindReadablePath(path).empty()) throw BatchInputError(path + ": cannot be read");
-  const ParamFileText file = ReadParamFileText(path);
+  const ParamFileText file = ReadFailingAsInput(path, [&path] { return ReadParamFileText(path); });
   if (!WrittenFor(file, s.CurrentTitle) && warn)
     warn(path + ": parameters for " + Cp437ToUtf8(TrimBlanks(file.StoredTitle)) +
          ", loaded all the same");
@@ -138,7 +150,7 @@ void LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
   data.XErrorColumn = o.XErrorColumn;
   data.YErrorColumn = o.YErrorColumn;
   if (FindReadablePath(o.DataFile).empty()) throw BatchInputError(o.DataFile + ": cannot be read");
-  TextReader file(o.DataFile);
+  TextReader file = ReadFailingAsInput(o.DataFile, [&o] { return TextReader(o.DataFile); });
   int skipped = 0;
   const PointRead read =
       LoadDataPoints(file, o.DataFile, kDefaultMaxX, [&skipped](const std::string&) { ++skipped; });

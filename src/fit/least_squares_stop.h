@@ -1,12 +1,14 @@
 // How a Levenberg-Marquardt run ends: the tolerances of its stopping rules and the rule
 // that ended it. The rules look at the point the run has reached, not at its start:
-// Parameters, an accepted step with little damping changed every parameter by at most
-// Parameters times its new value; ChiSquare, such a step lowered chi-square by at most
-// ChiSquare times its value, and the linear model predicted no more; Gradient, the
-// scaled gradient max_p |J_p . r| / (|J_p| |r|), the largest cosine between the residuals
-// and a column of the Jacobian, is at most Gradient. The defaults lie near what 80-bit
-// arithmetic with forward-difference Jacobians (about 10 correct digits) can still tell
-// apart at the minimum, so that the rules stop well-posed fits and stop them there.
+// Parameters, a step that was nearly the Gauss-Newton step changed every parameter by at
+// most Parameters times its new value; ChiSquare, such a step lowered chi-square by at
+// most ChiSquare times its value, actually and as the linear model predicted, or no step
+// lowers chi-square and the Gauss-Newton step promises no more; Gradient, the scaled
+// gradient max_p |J_p . r| / (|J_p| |r|), the largest cosine between the residuals and a
+// column of the Jacobian (MINPACK's gtol), is at most Gradient. With a tolerance of 0 a
+// rule stops only on an exact 0. The defaults lie near what 80-bit arithmetic still
+// tells apart at a minimum (chi-square's own rounding reaches 1e-15 of it on NIST's
+// MGH10), so that they stop fits there and do not stop them short of it.
 #pragma once
 
 #include "platform/types.h"

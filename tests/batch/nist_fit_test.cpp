@@ -99,6 +99,38 @@ TEST_P(NistFit, LevenbergMarquardtReachesTheCertifiedValues) {
   }
 }
 
+// MGH09 from NIST's first start, 200 times the answer, with the default table of a formula
+// (accuracies -0.0001 of the start values, which once let the fit stop at b2 = 0.19082):
+// either the fit says it converged and is at the minimum to 8 digits, or it says it did
+// not converge. The minimum is that of the data as the program holds them, 32-bit floats
+// with y errors of float(y + 1) - y, found by Gauss-Newton in 40-digit arithmetic; it
+// lies 4e-7 from the certified values.
+TEST(NistFit, Mgh09FromItsFirstStartIsAtTheMinimumWhenItSaysConverged) {
+  const NistFile nist =
+      ReadNistFile(std::string(QUORVIX_SOURCE_DIR) + "/tests/fixtures/nist/MGH09.dat");
+  ASSERT_EQ(nist.start1.size(), 4u);
+  FitFolder folder;
+  folder.Write("data.dat", nist.data);
+  const FitProcess run = folder.Run({"data.dat", "--formula", "A*(SQR(X)+X*B)/(SQR(X)+X*C+D)",
+                                     "--set", "A=25,B=39,C=41.5,D=39", "--json"});
+  const long double minimum[] = {0.19280694245061708L, 0.19128231716531046L, 0.12305655502377421L,
+                                 0.13606232407356087L};
+  if (run.exitCode == 1) {
+    EXPECT_NE(run.out.find("\"converged\": false"), std::string::npos) << run.out;
+    return;
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\"converged\": true"), std::string::npos) << run.out;
+  for (int i = 0; i < 4; ++i) {
+    const auto value = JsonField(run.out, "value", i);
+    ASSERT_TRUE(value) << run.out;
+    EXPECT_LT(std::fabs(*value - minimum[i]), 1e-8L * minimum[i])
+        << "b" << i + 1 << ": " << *value << " against " << minimum[i];
+    const long double certified = nist.certified[static_cast<std::size_t>(i)];
+    EXPECT_LT(std::fabs(*value - certified), 1e-6L * certified) << "b" << i + 1;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStarts, NistFit,
                          testing::Combine(testing::ValuesIn(kProblems), testing::Values(1, 2)),
                          [](const auto& info) {
