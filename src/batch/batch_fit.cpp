@@ -97,10 +97,28 @@ Integer PointsForNdfCheck(const DataTable& table) {
       std::min<std::size_t>(table.Count(), std::numeric_limits<Integer>::max()));
 }
 
+// The stopping tolerances of lm: the defaults, with those the options give.
+LeastSquaresTolerances TolerancesOf(const BatchOptions& o) {
+  LeastSquaresTolerances tolerances;
+  if (o.XTol) tolerances.Parameters = *o.XTol;
+  if (o.FTol) tolerances.ChiSquare = *o.FTol;
+  if (o.GTol) tolerances.Gradient = *o.GTol;
+  return tolerances;
+}
+
+// The rule that ended the fit: lm's own, or for the menu's methods "accuracies" when
+// they converged and "halted" when they stopped for a reason of their own.
+std::string StopOfFit(const FitResult& fit) {
+  if (fit.Stop != LeastSquaresStop::None) return StopName(fit.Stop);
+  if (fit.Converged) return "accuracies";
+  return fit.MethodHalted ? "halted" : "";
+}
+
 // The fit itself.
-FitRunReport RunFit(FitTrace& trace, const DataTable& table) {
+FitRunReport RunFit(const BatchOptions& o, FitTrace& trace, const DataTable& table) {
   ParamVector& evaluated = trace.evaluated;
   FitCallbacks callbacks;
+  callbacks.Tolerances = TolerancesOf(o);
   callbacks.BeforeErrors = [&trace] { trace.errorsStarted = true; };
   callbacks.ChiSquare = [&evaluated, &table](const ParamVector& p) {
     evaluated = p;
@@ -118,7 +136,8 @@ FitRunReport RunFit(FitTrace& trace, const DataTable& table) {
   return report;
 }
 
-LeastSquaresProblem ProblemOfFit(PackedVector& best, const DataTable& table) {
+LeastSquaresProblem ProblemOfFit(const BatchOptions& o, PackedVector& best,
+                                 const DataTable& table) {
   const FitResult& fit = LastFit();
   const PackedProblem packed = PackProblem(Params(), fit.Packing);
   best = packed.Point;
@@ -128,9 +147,9 @@ LeastSquaresProblem ProblemOfFit(PackedVector& best, const DataTable& table) {
   return {MakePackedResiduals(Params().Value, fit.Packing, residuals),
           fit.Packing.FreeCount,
           packed.Steps,
-          packed.Accuracies,
           packed.Lower,
-          packed.Upper};
+          packed.Upper,
+          TolerancesOf(o)};
 }
 
 // Why a left or right error is missing; empty for one that was found.
@@ -167,6 +186,7 @@ BatchResult ResultOfFit(const BatchOptions& o, bool errorsFailed, const DataTabl
   result.Converged = fit.Converged;
   result.Method = o.Method;
   result.Iterations = fit.IterationCount;
+  result.Stop = StopOfFit(fit);
   result.ChiSquare = table.Value[rowCount];
   result.Ndf = static_cast<int>(data.Count()) - fit.Packing.FreeCount;
   result.Weights = WeightingText(data);
@@ -198,7 +218,7 @@ void AddCurvatureErrors(const BatchOptions& o, BatchResult& result, const DataTa
   const FitResult& fit = LastFit();
   if (!fit.Converged) return;
   PackedVector best;
-  const LeastSquaresProblem problem = ProblemOfFit(best, data);
+  const LeastSquaresProblem problem = ProblemOfFit(o, best, data);
   const StandardErrorResult standard = StandardErrors(problem, best);
   const Extended scale = StandardErrorScale(result, data);
   PackedVector first{};
@@ -260,9 +280,10 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   FitTrace trace;
   bool errorsFailed = false;
   try {
-    RunFit(trace, data);
+    RunFit(o, trace, data);
   } catch (const RunTimeFault& f) {
-    if (f.code() == fault::kBreak) throw;
+    // Only arithmetic is the model's fault; a break or a read error is the run's.
+    if (!IsArithmeticFault(f.code())) throw;
     // The values of a converged fit stand when only its error analysis faulted.
     errorsFailed = trace.errorsStarted && LastFit().Converged;
     if (!errorsFailed) {
@@ -277,7 +298,7 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   try {
     AddCurvatureErrors(o, result, data);
   } catch (const RunTimeFault& f) {
-    if (f.code() == fault::kBreak) throw;
+    if (!IsArithmeticFault(f.code())) throw;
     warn("the standard errors met arithmetic fault " + std::to_string(f.code()) + " (" +
          FaultName(f.code()) + ") and are not computed");
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 
 #include "fit/complex_method.h"
 #include "fit/levenberg_marquardt.h"
@@ -137,6 +138,20 @@ std::string MethodNames() {
   return text;
 }
 
+// A stopping tolerance of lm: a number from 0 (the rule never stops) to below 1.
+void ReadTolerance(const std::string& option, const std::string& value,
+                   std::optional<Extended>& tolerance) {
+  tolerance = ConvertReal(value);
+  if (!tolerance || !(*tolerance >= 0 && *tolerance < 1))
+    Fail(option + " " + value + ": expected a tolerance, 0 <= T < 1");
+}
+
+std::string ToleranceText(Extended tolerance) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%Lg", tolerance);
+  return text;
+}
+
 void ReadMethod(const std::string& value, BatchOptions& o) {
   if (MethodCodeOf(value) == 0) Fail("--method " + value + ": expected " + MethodNames());
   o.Method = value;
@@ -213,6 +228,27 @@ void AddMethodOptions(CLI::App& app, BatchOptions& o) {
   AddRead(app, "--limit", "N", ReadLimit, o,
           "the method's iteration limit, 1 to 32767; not for complex")
       ->default_str(DefaultLimits());
+  const auto addTolerance = [&app](const char* name, std::optional<Extended>& tolerance,
+                                   const char* what, Extended fallback) {
+    app.add_option_function<std::string>(
+           name, [name, &tolerance](const std::string& v) { ReadTolerance(name, v, tolerance); },
+           what)
+        ->type_name("T")
+        ->trigger_on_parse()
+        ->default_str(ToleranceText(fallback));
+  };
+  const LeastSquaresTolerances defaults;
+  addTolerance("--xtol", o.XTol,
+               "lm stops when a step changed every parameter by at most T of its value, 0 <= T "
+               "< 1",
+               defaults.Parameters);
+  addTolerance("--ftol", o.FTol,
+               "lm stops when a step lowered chi-square by at most T of its value, 0 <= T < 1",
+               defaults.ChiSquare);
+  addTolerance("--gtol", o.GTol,
+               "lm stops when the scaled gradient (the largest cosine between the residuals and "
+               "a column of the Jacobian) is at most T, 0 <= T < 1",
+               defaults.Gradient);
   AddRead(app, "--limits", "R,S,G", ReadComplexLimits, o,
           "the iteration limits of complex's Random, Simplex and Gradient stages, each 1 to "
           "32767")
@@ -237,6 +273,8 @@ void CheckCombination(const BatchOptions& o) {
     Fail("give the model either as --function LETTER or as --formula TEXT");
   if (o.Formula.size() > 50) Fail("--formula: longer than 50 characters");
   if (o.ComplexLimits && o.Method != "complex") Fail("--limits: only for --method complex");
+  if ((o.XTol || o.FTol || o.GTol) && o.Method != "lm")
+    Fail("--xtol, --ftol, --gtol: only for --method lm");
   if (o.Limit && o.Method == "complex")
     Fail("--limit: --method complex takes its three limits as --limits R,S,G");
 }
@@ -271,7 +309,8 @@ std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& o) {
       ->default_str(std::to_string(defaults.FirstLine) + ":" + std::to_string(defaults.LastLine));
   AddRead(*app, "--columns", "X,Y[,EX,EY]", ReadColumns, o,
           "the columns of x, y and the x and y errors, each 0 to " +
-              std::to_string(kMaxDataColumns) + ", 0 for none; X,Y alone: every y error 1 "
+              std::to_string(kMaxDataColumns) +
+              ", 0 for none; X,Y alone: every y error 1 "
               "(unit weights)")
       ->default_str(std::to_string(defaults.XColumn) + "," + std::to_string(defaults.YColumn) +
                     "," + std::to_string(defaults.XErrorColumn) + "," +

@@ -30,6 +30,7 @@ struct BatchOptions {
   std::string Method = "lm";                            // --method
   std::optional<Integer> Limit;                         // --limit N
   std::optional<std::array<Integer, 3>> ComplexLimits;  // --limits R,S,G
+  std::optional<Extended> XTol, FTol, GTol;             // --xtol, --ftol, --gtol (lm)
   std::string SaveParFile;                              // --save-par
   bool Json = false;                                    // --json
   bool ProfileErrors = false;                           // --profile-errors

@@ -73,6 +73,7 @@ std::string BatchJson(const BatchResult& result) {
   std::string text = "{\"converged\": " + std::string(result.Converged ? "true" : "false") +
                      ", \"method\": " + JsonString(result.Method) +
                      ", \"iterations\": " + std::to_string(result.Iterations) +
+                     ", \"stop\": " + (result.Stop.empty() ? "null" : JsonString(result.Stop)) +
                      ", \"chi2\": " + JsonNumber(result.ChiSquare) +
                      ", \"ndf\": " + std::to_string(result.Ndf);
   if (!result.Weights.empty()) text += ", \"weights\": " + JsonString(result.Weights);

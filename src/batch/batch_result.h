@@ -26,6 +26,7 @@ struct BatchResult {
   bool Converged = false;
   std::string Method;  // the name given to --method
   int Iterations = 0;
+  std::string Stop;  // the rule that ended the fit; empty: none (JSON null)
   Extended ChiSquare = 0;
   int Ndf = 0;
   std::string Weights;  // how the y errors weigh the points; empty: not said
@@ -33,10 +34,11 @@ struct BatchResult {
   bool Profiled = false;  // the profile fields belong in the output
 };
 
-// {"converged": ..., "method": ..., "iterations": ..., "chi2": ..., "ndf": ..., "weights": ...
-// (when said), "parameters": [{"name", "value", "free", "left_error", "right_error",
-// "max_error", "std_error"} and, when profiled, "profile_left_error", "profile_right_error"]};
-// a reason follows its error as "left_error_reason" or "right_error_reason".
+// {"converged": ..., "method": ..., "iterations": ..., "stop": ..., "chi2": ..., "ndf": ...,
+// "weights": ... (when said), "parameters": [{"name", "value", "free", "left_error",
+// "right_error", "max_error", "std_error"} and, when profiled, "profile_left_error",
+// "profile_right_error"]}; a reason follows its error as "left_error_reason" or
+// "right_error_reason".
 std::string BatchJson(const BatchResult& result);
 
 // A JSON number with 80-bit precision kept (21 significant digits); null when not finite.

@@ -63,10 +63,22 @@ std::string CheckedFormula(const BatchOptions& o) {
   return text;
 }
 
+// What read gives; a file fault while reading becomes an input error naming the file.
+template <typename Read>
+auto ReadFailingAsInput(const std::string& path, Read read) {
+  try {
+    return read();
+  } catch (const RunTimeFault& f) {
+    if (IsArithmeticFault(f.code()) || f.code() == fault::kBreak) throw;
+    throw BatchInputError(path + ": cannot be read (run-time fault " + std::to_string(f.code()) +
+                          ")");
+  }
+}
+
 void ReadParameterFile(const std::string& path, const WarningSink& warn) {
   ProgramState& s = State();
   if (FindReadablePath(path).empty()) throw BatchInputError(path + ": cannot be read");
-  const ParamFileText file = ReadParamFileText(path);
+  const ParamFileText file = ReadFailingAsInput(path, [&path] { return ReadParamFileText(path); });
   if (!WrittenFor(file, s.CurrentTitle) && warn)
     warn(path + ": parameters for " + Cp437ToUtf8(TrimBlanks(file.StoredTitle)) +
          ", loaded all the same");
@@ -168,11 +180,7 @@ DataTable LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
   std::ifstream in(path, std::ios::binary);
   if (path.empty() || !in) throw BatchInputError(o.DataFile + ": cannot be read");
   State().Options.DataFileName = Cut(o.DataFile, 255);
-  try {
-    return ReadBatchData(in, o.DataFile, o, warn);
-  } catch (const RunTimeFault&) {
-    throw BatchInputError(o.DataFile + ": cannot be read");
-  }
+  return ReadFailingAsInput(o.DataFile, [&] { return ReadBatchData(in, o.DataFile, o, warn); });
 }
 
 void SetUpBatchModel(const BatchOptions& o, const WarningSink& warn) {

@@ -14,12 +14,6 @@ constexpr Extended kNoCurvatureError = 1e200L;
 constexpr Extended kMatrixStep = 1e-7L;
 constexpr Extended kMatrixStepFloor = 1e-20L;
 
-// A division by zero, an overflow or an invalid operation of the model or the step.
-bool IsArithmeticFault(Word code) {
-  return code == fault::kDivisionByZero || code == fault::kOverflow || code == fault::kUnderflow ||
-         code == fault::kInvalidOperation;
-}
-
 // Evaluates point; false when its evaluation faults arithmetically (point is then unchanged).
 bool TryEvaluate(const MethodContext& context, PackedVector& point) {
   PackedVector trial = point;

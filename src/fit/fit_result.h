@@ -7,6 +7,7 @@
 #pragma once
 
 #include "fit/gauss_jordan.h"
+#include "fit/least_squares_stop.h"
 #include "fit/packing.h"
 
 // How the search for one left or right error ended.
@@ -24,6 +25,7 @@ struct FitResult {
   bool CountsCalls = false;  // the Random method ran alone: IterationCount counts calls
   bool MethodHalted = false;
   Integer IterationCount = 0;
+  LeastSquaresStop Stop = LeastSquaresStop::None;  // the rule that ended Levenberg-Marquardt
   PackMap Packing;  // the map of the last fit (set when a fit passes its checks)
   SlotMatrix InverseCurvature{};
   // By slot: how the last fit's left and right error searches ended.

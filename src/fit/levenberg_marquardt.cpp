@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "fit/jacobian.h"
@@ -11,7 +12,11 @@
 namespace {
 
 constexpr Extended kStartDamping = 1e-3L;
-constexpr Extended kLowDamping = 1;
+// A step counts for the parameters' and chi-square's rules only when its predicted
+// decrease is nearly the Gauss-Newton step's (what it leaves is then a small part of the
+// distance to the minimum): damping shortens steps far from the minimum too, above all
+// along the poorly determined directions.
+constexpr Extended kNearlyUndamped = 0.999L;
 constexpr Extended kAccelerationStep = 0.1L;
 constexpr Extended kMaxAcceleration = 0.75L;
 
@@ -21,18 +26,13 @@ Extended SumOfSquares(const ResidualVector& r) {
   return sum;
 }
 
-bool IsArithmeticFault(const RunTimeFault& f) {
-  return f.code() == fault::kDivisionByZero || f.code() == fault::kOverflow ||
-         f.code() == fault::kInvalidOperation || f.code() == fault::kUnderflow;
-}
-
 // The sum of squares at a trial point, or none where the model faults.
 std::optional<Extended> TrialSum(const PackedResiduals& residuals, const PackedVector& point,
                                  ResidualVector& r) {
   try {
     residuals(point, r);
   } catch (const RunTimeFault& f) {
-    if (!IsArithmeticFault(f)) throw;
+    if (!IsArithmeticFault(f.code())) throw;
     return std::nullopt;
   }
   const Extended sum = SumOfSquares(r);
@@ -95,13 +95,42 @@ Extended PredictedDecrease(const SlotMatrix& a, const PackedVector& g, const Pac
   return -(2 * gd + dad);
 }
 
-bool StepWithinAccuracies(const LeastSquaresProblem& problem, const PackedVector& from,
-                          const PackedVector& to, Extended decrease) {
+// The rule an accepted step from x to trial meets, if any: every parameter moved by at
+// most the tolerance relative to its new value, or chi-square (sum) fell by at most the
+// tolerance relative to its value, actually and as the linear model predicted.
+LeastSquaresStop StepStop(const LeastSquaresProblem& problem, const PackedVector& x,
+                          const PackedVector& trial, Extended decrease, Extended predicted) {
   const int n = problem.FreeCount;
-  if (decrease > problem.Accuracies[n + 1]) return false;
+  const LeastSquaresTolerances& tolerance = problem.Tolerances;
+  bool small = true;
+  for (int p = 1; p <= n && small; ++p)
+    small = std::fabs(trial[p] - x[p]) <= tolerance.Parameters * std::fabs(trial[p]);
+  if (small) return LeastSquaresStop::Parameters;
+  const Extended sum = x[n + 1];
+  if (decrease <= tolerance.ChiSquare * sum && predicted <= tolerance.ChiSquare * sum)
+    return LeastSquaresStop::ChiSquare;
+  return LeastSquaresStop::None;
+}
+
+// The decrease the linear model predicts for the Gauss-Newton step (damped by the 80-bit
+// epsilon only, so that a parameter without influence leaves the matrix positive);
+// infinite when the matrix is not positive.
+Extended GaussNewtonDecrease(const SlotMatrix& a, const PackedVector& g, int n) {
+  const std::optional<SlotMatrix> factor =
+      DampedFactor(a, n, std::numeric_limits<Extended>::epsilon(), DampingScale::Marquardt);
+  PackedVector step{};
+  if (!factor || !SolveFactored(*factor, g, n, step))
+    return std::numeric_limits<Extended>::infinity();
+  return PredictedDecrease(a, g, step, n);
+}
+
+// The scaled gradient: the largest |g_p| / sqrt(a_pp sum), the cosine between the
+// residuals and column p of the Jacobian (0 for a held parameter or one without influence).
+Extended ScaledGradient(const SlotMatrix& a, const PackedVector& g, int n, Extended sum) {
+  Extended largest = 0;
   for (int p = 1; p <= n; ++p)
-    if (std::fabs(to[p] - from[p]) > problem.Accuracies[p]) return false;
-  return true;
+    if (g[p] != 0) largest = std::max(largest, std::fabs(g[p]) / std::sqrt(a[p][p] * sum));
+  return largest;
 }
 
 using HeldSet = std::array<bool, kParamSlots + 1>;
@@ -194,8 +223,6 @@ bool Better(const LeastSquaresOutcome& a, Extended sumA, const LeastSquaresOutco
 
 namespace {
 
-enum class StepOutcome { Taken, Converged, NoDescent };
-
 // The point x + step clipped into the bounds; step becomes the part of it taken.
 PackedVector ClippedStep(const LeastSquaresProblem& problem, const PackedVector& x,
                          PackedVector& step) {
@@ -208,11 +235,11 @@ PackedVector ClippedStep(const LeastSquaresProblem& problem, const PackedVector&
 }
 
 // The damped steps of one iteration from x, tried until one lowers the sum of squares:
-// Taken (x and r moved), Converged (moved, and the step met the accuracies with little
-// damping) or NoDescent (the damping passed kMaxDamping; x stays).
-StepOutcome TakeDampedStep(const LeastSquaresProblem& problem, DampingScale scale,
-                           const Linearisation& at, Damping& damping, PackedVector& x,
-                           ResidualVector& r) {
+// then x and r move and the rule the step met with little damping comes back (None for
+// none); Damping when the damping passed kMaxDamping (x stays).
+LeastSquaresStop TakeDampedStep(const LeastSquaresProblem& problem, DampingScale scale,
+                                const Linearisation& at, Damping& damping, PackedVector& x,
+                                ResidualVector& r) {
   const int n = problem.FreeCount, m = n + 1;
   ResidualVector trialResiduals;
   while (damping.lambda <= kMaxDamping) {
@@ -234,16 +261,78 @@ StepOutcome TakeDampedStep(const LeastSquaresProblem& problem, DampingScale scal
     ClippedStep(problem, x, velocity);
     const Extended decrease = x[m] - *sum;
     const Extended predicted = PredictedDecrease(at.A, at.G, velocity, n);
-    const bool lowDamping = damping.lambda < kLowDamping;
+    const bool nearlyUndamped = predicted >= kNearlyUndamped * GaussNewtonDecrease(at.A, at.G, n);
     damping.Accept(predicted > 0 ? decrease / predicted : 1);
-    const bool converged = lowDamping && StepWithinAccuracies(problem, x, trial, decrease);
+    const LeastSquaresStop stop =
+        nearlyUndamped ? StepStop(problem, x, trial, decrease, predicted) : LeastSquaresStop::None;
     trial[m] = *sum;
     x = trial;
     std::swap(r, trialResiduals);
-    return converged ? StepOutcome::Converged : StepOutcome::Taken;
+    return stop;
   }
-  return StepOutcome::NoDescent;
+  // No step lowers chi-square: a minimum at the working precision only when the linear
+  // model, too, sees no more than the chi-square tolerance to gain.
+  const Extended left = GaussNewtonDecrease(at.A, at.G, n);
+  return left <= problem.Tolerances.ChiSquare * x[m] ? LeastSquaresStop::ChiSquare
+                                                     : LeastSquaresStop::Damping;
 }
+
+}  // namespace
+
+namespace {
+
+// One run's iterations from x: each linearises at x (the Jacobian by forward differences,
+// about 10 correct digits, until a stop is first met; by central ones, about 13, from
+// then on), stops before a step when chi-square is 0, the scaled gradient is small or
+// the limit is reached, and otherwise takes a damped step.
+class LeastSquaresRun {
+ public:
+  LeastSquaresRun(const LeastSquaresProblem& problem, DampingScale scale, PackedVector& x)
+      : problem_(problem), scale_(scale), x_(x) {
+    const int n = problem.FreeCount;
+    for (int p = 1; p <= n; ++p) x[p] = std::clamp(x[p], problem.Lower[p], problem.Upper[p]);
+    problem.Residuals(x, r_);
+    x[n + 1] = SumOfSquares(r_);
+  }
+
+  // The stop this iteration met (None: go on); steps counts the steps tried.
+  LeastSquaresStop Iterate(int limit, int& steps) {
+    const int n = problem_.FreeCount;
+    if (x_[n + 1] == 0) return LeastSquaresStop::ZeroChiSquare;
+    const ResidualJacobian jacobian = JacobianOf(problem_.Residuals, x_, r_, n, problem_.Steps,
+                                                 problem_.Lower, problem_.Upper, differences_);
+    SlotMatrix a{};
+    PackedVector g{};
+    NormalEquations(jacobian, r_, a, g);
+    const HeldSet held = HoldActiveBounds(problem_, x_, a, g);
+    if (ScaledGradient(a, g, n, x_[n + 1]) <= problem_.Tolerances.Gradient)
+      return LeastSquaresStop::Gradient;
+    if (steps >= limit) return LeastSquaresStop::IterationLimit;
+    ++steps;
+    return TakeDampedStep(problem_, scale_, {jacobian, a, g, held, r_}, damping_, x_, r_);
+  }
+
+  // Near the minimum the forward differences' error, not the data, would decide where the
+  // steps end: a convergence or exhausted damping met with them is looked at again with
+  // central differences (with fresh damping when it was exhausted). True when it is.
+  bool Refine(LeastSquaresStop stop) {
+    const bool again = differences_ == Differences::Forward &&
+                       (IsConvergedStop(stop) || stop == LeastSquaresStop::Damping) &&
+                       stop != LeastSquaresStop::ZeroChiSquare;
+    if (!again) return false;
+    differences_ = Differences::Central;
+    if (damping_.lambda > kMaxDamping) damping_ = Damping{};
+    return true;
+  }
+
+ private:
+  const LeastSquaresProblem& problem_;
+  DampingScale scale_;
+  PackedVector& x_;
+  ResidualVector r_;
+  Damping damping_;
+  Differences differences_ = Differences::Forward;
+};
 
 }  // namespace
 
@@ -251,45 +340,31 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
                                          int limit, const MethodContext* progress,
                                          bool& stopRequested, DampingScale scale,
                                          int firstIteration) {
-  const int n = problem.FreeCount, m = n + 1;
   LeastSquaresOutcome outcome;
   stopRequested = false;
-  ResidualVector r;
-  for (int p = 1; p <= n; ++p) x[p] = std::clamp(x[p], problem.Lower[p], problem.Upper[p]);
-  problem.Residuals(x, r);
-  x[m] = SumOfSquares(r);
-  Damping damping;
-  while (!outcome.Converged && !stopRequested) {
-    if (outcome.Iterations >= limit) {
-      outcome.Halted = true;
-      break;
-    }
-    ++outcome.Iterations;
-    if (x[m] == 0) {
-      outcome.Converged = true;
-      break;
-    }
-    const ResidualJacobian jacobian =
-        JacobianOf(problem.Residuals, x, r, n, problem.Steps, problem.Lower, problem.Upper,
-                   Differences::Forward);
-    SlotMatrix a{};
-    PackedVector g{};
-    NormalEquations(jacobian, r, a, g);
-    const HeldSet held = HoldActiveBounds(problem, x, a, g);
-    const Linearisation at{jacobian, a, g, held, r};
-    outcome.Converged = TakeDampedStep(problem, scale, at, damping, x, r) != StepOutcome::Taken;
-    if (progress)
+  LeastSquaresRun run(problem, scale, x);
+  LeastSquaresStop stop = LeastSquaresStop::None;
+  while (stop == LeastSquaresStop::None) {
+    const int before = outcome.Iterations;
+    stop = run.Iterate(limit, outcome.Iterations);
+    if (progress && outcome.Iterations > before)
       ReportProgress(*progress, firstIteration + outcome.Iterations, x, x, stopRequested);
+    if (stop == LeastSquaresStop::None && stopRequested) stop = LeastSquaresStop::Stopped;
+    if (!stopRequested && run.Refine(stop)) stop = LeastSquaresStop::None;
   }
+  outcome.Stop = stop;
+  outcome.Converged = IsConvergedStop(stop);
+  outcome.Halted = stop == LeastSquaresStop::IterationLimit;
   return outcome;
 }
 
 void LevenbergMarquardtMethod(const MethodContext& context, const PackedResiduals& residuals,
-                              PackedVector& x, const PackedVector& steps, PackedVector& accuracies,
-                              const PackedVector& lower, const PackedVector& upper, Integer limit,
-                              Integer& iterationCount, bool& converged, bool& methodHalted,
-                              bool& stopRequested) {
-  const LeastSquaresProblem problem{residuals, context.FreeCount, steps, accuracies, lower, upper};
+                              PackedVector& x, const PackedVector& steps,
+                              const LeastSquaresTolerances& tolerances, const PackedVector& lower,
+                              const PackedVector& upper, Integer limit, Integer& iterationCount,
+                              bool& converged, bool& methodHalted, bool& stopRequested,
+                              LeastSquaresStop& stop) {
+  const LeastSquaresProblem problem{residuals, context.FreeCount, steps, lower, upper, tolerances};
   const int m = context.PackedCount;
   PackedVector best = x;
   LeastSquaresOutcome outcome = MinimizeLeastSquares(problem, best, limit, &context, stopRequested,
@@ -306,12 +381,13 @@ void LevenbergMarquardtMethod(const MethodContext& context, const PackedResidual
         best = second;
       }
     } catch (const RunTimeFault& f) {
-      if (!IsArithmeticFault(f)) throw;
+      if (!IsArithmeticFault(f.code())) throw;
     }
   }
   x = best;
   iterationCount = IterationNumber(iterationCount + iterations);
   converged = outcome.Converged;
   methodHalted = outcome.Halted;
+  stop = outcome.Stop;
   context.Objective(x);
 }

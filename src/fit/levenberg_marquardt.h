@@ -10,14 +10,15 @@
 // bounds; the start point is moved into them; a parameter on a bound that the gradient
 // pushes outwards is held there for the step.
 // A trial point where the model faults counts as a worse point.
-// Stopping rules: converged when an accepted step taken with little damping (lambda
-// below 1) moved every parameter by at most its accuracy and lowered chi-square by at
-// most the chi-square accuracy (the packed effective accuracies, elements 1..n and m),
-// when chi-square is 0, or when no step however short lowers chi-square (lambda above
-// kMaxDamping: a minimum at the working precision). Not converged: the iteration limit
-// (methodHalted) or a stop from the progress callback.
+// Stopping rules (least_squares_stop.h): converged when the scaled gradient at the start
+// of an iteration is small, when a step accepted with little damping (lambda below 1)
+// changed the parameters or chi-square little relative to their values, or when
+// chi-square is 0. Not converged: the iteration limit, no step however short lowering
+// chi-square (lambda above kMaxDamping) while the gradient is not small, or a stop from
+// the progress callback.
 #pragma once
 
+#include "fit/least_squares_stop.h"
 #include "fit/method.h"
 #include "fit/residuals.h"
 
@@ -25,18 +26,20 @@
 constexpr Integer kMethodLevenbergMarquardt = 11;
 constexpr Extended kMaxDamping = 1e32L;
 
-// What a least-squares fit needs besides the start point: the residuals and the packed
-// steps, accuracies and bounds (elements 1..n; accuracies also m).
+// What a least-squares fit needs besides the start point: the residuals, the packed
+// steps and bounds (elements 1..n) and the tolerances of the stopping rules.
 struct LeastSquaresProblem {
   PackedResiduals Residuals;
   int FreeCount = 0;
-  PackedVector Steps, Accuracies, Lower, Upper;
+  PackedVector Steps, Lower, Upper;
+  LeastSquaresTolerances Tolerances;
 };
 
 struct LeastSquaresOutcome {
   bool Converged = false;
   bool Halted = false;  // the iteration limit was reached
-  int Iterations = 0;
+  int Iterations = 0;   // steps tried; a stop by the gradient or a zero chi-square takes none
+  LeastSquaresStop Stop = LeastSquaresStop::None;
 };
 
 // How the damping weighs the parameters: by each one's own curvature (Marquardt: the
@@ -58,9 +61,11 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
 // two runs from the start point, with Marquardt's and then Levenberg's damping (each with
 // the limit), of which the better end is kept (converged first, then the lower
 // chi-square); a stop ends both, a model fault in the second discards it. Element m of
-// the best point is the context's objective, the engine's own chi-square.
+// the best point is the context's objective, the engine's own chi-square. stop: the rule
+// that ended the run kept.
 void LevenbergMarquardtMethod(const MethodContext& context, const PackedResiduals& residuals,
-                              PackedVector& x, const PackedVector& steps, PackedVector& accuracies,
-                              const PackedVector& lower, const PackedVector& upper, Integer limit,
-                              Integer& iterationCount, bool& converged, bool& methodHalted,
-                              bool& stopRequested);
+                              PackedVector& x, const PackedVector& steps,
+                              const LeastSquaresTolerances& tolerances, const PackedVector& lower,
+                              const PackedVector& upper, Integer limit, Integer& iterationCount,
+                              bool& converged, bool& methodHalted, bool& stopRequested,
+                              LeastSquaresStop& stop);

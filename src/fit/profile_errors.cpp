@@ -22,13 +22,12 @@ class Profile {
       if (k == p) continue;
       other_[j] = k;
       reduced_.Steps[j] = problem.Steps[k];
-      reduced_.Accuracies[j] = problem.Accuracies[k];
       reduced_.Lower[j] = problem.Lower[k];
       reduced_.Upper[j] = problem.Upper[k];
       ++j;
     }
     reduced_.FreeCount = n - 1;
-    reduced_.Accuracies[n] = problem.Accuracies[n + 1];
+    reduced_.Tolerances = problem.Tolerances;
   }
 
   // The profile chi-square at value, or none when the model faults or the minimisation

@@ -36,7 +36,8 @@ FullResiduals ResidualsOf(const FitCallbacks& callbacks) {
 }
 
 void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem& problem,
-               FitResult& result, const PackedResiduals& residuals) {
+               FitResult& result, const PackedResiduals& residuals,
+               const LeastSquaresTolerances& tolerances) {
   const OptionSet& options = state.Options;
   MinimizeMethod method = nullptr;
   Integer limit = 0;
@@ -61,10 +62,10 @@ void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem&
                     result.MethodHalted, state.StopRequested, state.MethodCode);
       return;
     case kMethodLevenbergMarquardt:
-      LevenbergMarquardtMethod(context, residuals, problem.Point, problem.Steps, problem.Accuracies,
+      LevenbergMarquardtMethod(context, residuals, problem.Point, problem.Steps, tolerances,
                                problem.Lower, problem.Upper, options.MaxIterGrad,
                                result.IterationCount, result.Converged, result.MethodHalted,
-                               state.StopRequested);
+                               state.StopRequested, result.Stop);
       return;
     default:
       return;
@@ -142,8 +143,10 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
     if (state.StopRequested) return {FitOutcome::Abandoned};
     result.IterationCount = 0;
     result.MethodHalted = result.Converged = false;
+    result.Stop = LeastSquaresStop::None;
     RunMethod(state, context, problem, result,
-              MakePackedResiduals(table.Value, result.Packing, ResidualsOf(callbacks)));
+              MakePackedResiduals(table.Value, result.Packing, ResidualsOf(callbacks)),
+              callbacks.Tolerances);
   }
   UnpackFree(result.Packing, problem.Point, table.Value);
 

@@ -9,14 +9,16 @@
 #include <string>
 
 #include "fit/fit_result.h"
+#include "fit/least_squares_stop.h"
 #include "fit/method.h"
 #include "fit/residuals.h"
 #include "state/param_table.h"
 #include "state/program_state.h"
 
 struct FitCallbacks {
-  FullObjective ChiSquare;  // empty: ChiSquareHook
-  FullResiduals Residuals;  // for Levenberg-Marquardt; empty: CurrentResiduals
+  FullObjective ChiSquare;            // empty: ChiSquareHook
+  FullResiduals Residuals;            // for Levenberg-Marquardt; empty: CurrentResiduals
+  LeastSquaresTolerances Tolerances;  // Levenberg-Marquardt's stopping rules
   ProgressCallback Progress;
   KeyPoll KeyPressed;
   RandomSource Random;

@@ -9,3 +9,8 @@ Extended CheckedValue(Extended value) {
   if (std::isinf(value)) RaiseFault(fault::kOverflow);
   return value;
 }
+
+bool IsArithmeticFault(Word code) {
+  return code == fault::kDivisionByZero || code == fault::kOverflow || code == fault::kUnderflow ||
+         code == fault::kInvalidOperation;
+}

@@ -39,3 +39,6 @@ class RunTimeFault : public std::exception {
 
 // Raises the fault a result shows: NaN is 207, an infinity 205.
 Extended CheckedValue(Extended value);
+
+// True for the faults of arithmetic: division by zero, overflow, underflow, invalid operation.
+bool IsArithmeticFault(Word code);

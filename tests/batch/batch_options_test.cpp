@@ -51,6 +51,14 @@ TEST(ParseBatchArguments, DefaultsAreTheReadersColumnsAndLevenbergMarquardt) {
   const BatchOptions complex =
       Parsed({"d.dat", "--function", "B", "--method", "complex", "--limits", "5,6,7"});
   EXPECT_EQ(*complex.ComplexLimits, (std::array<Integer, 3>{5, 6, 7}));
+  const BatchOptions one = Parsed({"d.dat", "--formula", "A", "--lines", "5:5"});
+  EXPECT_EQ(one.FirstLine, 5);
+  EXPECT_EQ(one.LastLine, 5);
+  const BatchOptions tolerances =
+      Parsed({"d.dat", "--formula", "A", "--xtol", "1E-8", "--ftol", "0", "--gtol", "2.5e-11"});
+  EXPECT_EQ(tolerances.XTol, 1E-8L);
+  EXPECT_EQ(tolerances.FTol, 0);
+  EXPECT_EQ(tolerances.GTol, 2.5e-11L);
   const BatchOptions xy = Parsed({"d.dat", "--formula", "A", "--columns", "3,4"});
   EXPECT_EQ(xy.XErrorColumn + xy.YErrorColumn, 0);
 }
@@ -81,6 +89,11 @@ TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
       {{"d", "--formula", "A", "--limits", "1,2,3"}, "--limits: only for --method complex"},
       {{"d", "--formula", "A", "--method", "complex", "--limits", "1,2"}, "--limits 1,2: expected"},
       {{"d", "--formula", std::string(51, 'A')}, "--formula: longer than 50 characters"},
+      {{"d", "--formula", "A", "--xtol", "1"}, "--xtol 1: expected a tolerance"},
+      {{"d", "--formula", "A", "--ftol", "-1E-9"}, "--ftol -1E-9: expected a tolerance"},
+      {{"d", "--formula", "A", "--gtol", "x"}, "--gtol x: expected a tolerance"},
+      {{"d", "--formula", "A", "--method", "simplex", "--ftol", "1E-9"},
+       "--xtol, --ftol, --gtol: only"},
   };
   for (const auto& c : cases) {
     BatchOptions options;

@@ -15,6 +15,7 @@ BatchResult TwoParameters() {
   r.Converged = true;
   r.Method = "lm";
   r.Iterations = 7;
+  r.Stop = "gradient";
   r.ChiSquare = 12.5L;
   r.Ndf = 9;
   BatchParameter a;
@@ -33,11 +34,15 @@ BatchResult TwoParameters() {
 
 TEST(BatchJson, TheObjectHasTheFieldsInOrderWithNullForWhatWasNotComputed) {
   EXPECT_EQ(BatchJson(TwoParameters()),
-            "{\"converged\": true, \"method\": \"lm\", \"iterations\": 7, \"chi2\": 12.5, "
+            "{\"converged\": true, \"method\": \"lm\", \"iterations\": 7, \"stop\": \"gradient\", "
+            "\"chi2\": 12.5, "
             "\"ndf\": 9, \"parameters\": [{\"name\": \"A\", \"value\": 1.5, \"free\": true, "
             "\"left_error\": 0.25, \"right_error\": 0.5, \"max_error\": null, \"std_error\": "
             "0.375}, {\"name\": \"\xCF\x83\", \"value\": -2, \"free\": false, \"left_error\": "
             "null, \"right_error\": null, \"max_error\": null, \"std_error\": null}]}");
+  BatchResult none = TwoParameters();
+  none.Stop.clear();
+  EXPECT_NE(BatchJson(none).find("\"iterations\": 7, \"stop\": null, \"chi2\""), std::string::npos);
 }
 
 TEST(BatchJson, AMissingErrorWithAReasonIsNullFollowedByItsReason) {
@@ -98,8 +103,8 @@ TEST(BatchJson, AParserReadsItBackWithEveryNameByteAndAll80BitDigits) {
     r.Parameters.push_back(p);
   }
   const FitJson json = ParseFitJson(BatchJson(r));
-  EXPECT_EQ(Keys(json), (std::vector<std::string>{"converged", "method", "iterations", "chi2",
-                                                  "ndf", "parameters"}));
+  EXPECT_EQ(Keys(json), (std::vector<std::string>{"converged", "method", "iterations", "stop",
+                                                  "chi2", "ndf", "parameters"}));
   EXPECT_TRUE(json.at("iterations").is_number_integer());
   EXPECT_TRUE(json.at("ndf").is_number_integer());
   ASSERT_EQ(json.at("parameters").size(), 255u);

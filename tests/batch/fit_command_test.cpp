@@ -179,6 +179,46 @@ TEST_F(FitCommand, BadUsageAndInputGiveExitCode2NamingTheOptionFileOrLine) {
   EXPECT_NE(missing.err.find("nothing.dat: cannot be read"), std::string::npos) << missing.err;
 }
 
+TEST_F(FitCommand, ALinearFitStopsByARuleInAFewIterations) {
+  // The two runs together take eleven steps on this line, each stopping once chi-square
+  // changes by less than its tolerance (see MinimizeLeastSquares's linear problem); a
+  // convergence test that never fired would run on until no step lowered chi-square, a
+  // hundred iterations and more, "stop": "damping" and exit code 1.
+  const FitProcess run = Fit({"--formula", "A+B*X", "--set", "A=1,B=-0.1", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("{\"converged\": true, \"method\": \"lm\", \"iterations\": 11, "
+                          "\"stop\": \"chi_square\", ",
+                          0),
+            0u)
+      << run.out;
+}
+
+TEST_F(FitCommand, ReadErrorsOfTheInputGiveExitCode2NamingTheFile) {
+  // Reading a process's own memory from address 0 fails with an input/output error.
+  const FitProcess data = folder.Run({"/proc/self/mem", "--formula", "A+B*X"});
+  EXPECT_EQ(data.exitCode, 2);
+  EXPECT_NE(data.err.find("/proc/self/mem: cannot be read (run-time fault 100)"), std::string::npos)
+      << data.err;
+  const FitProcess par = Fit({"--formula", "A+B*X", "--par", "/proc/self/mem"});
+  EXPECT_EQ(par.exitCode, 2);
+  EXPECT_NE(par.err.find("/proc/self/mem: cannot be read (run-time fault 100)"), std::string::npos)
+      << par.err;
+  EXPECT_EQ(data.out + par.out, "");
+}
+
+TEST_F(FitCommand, LinesFirstEqualsLastReadsThatOnePoint) {
+  // --lines 3:3 is accepted and reads one point: with one free parameter that leaves no
+  // degree of freedom, the fit's own refusal; --lines 3:4 reads two and fits.
+  const FitProcess one = Fit({"--formula", "A", "--lines", "3:3"});
+  EXPECT_EQ(one.exitCode, 2);
+  EXPECT_NE(one.err.find("Number of degrees of freedom (NDF) less than one"), std::string::npos)
+      << one.err;
+  EXPECT_EQ(one.err.find("--lines"), std::string::npos) << one.err;
+  const FitProcess two = Fit({"--formula", "A", "--set", "A=1", "--lines", "3:4", "--json"});
+  EXPECT_EQ(two.exitCode, 0) << two.err;
+  EXPECT_EQ(JsonField(two.out, "ndf"), 1) << two.out;
+}
+
 TEST_F(FitCommand, AnArithmeticFaultInTheModelGivesExitCode3WithItsCodeAndTheParameters) {
   // x = 1 is a data point: the pole of A/(X-B) at the fixed B = 1.
   const FitProcess run = Fit({"--formula", "A/(X-B)", "--set", "A=2,B=1", "--fix", "B"});

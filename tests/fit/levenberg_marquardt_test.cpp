@@ -40,14 +40,13 @@ SlotMatrix LineCovariance() {
   return a;
 }
 
-LeastSquaresProblem Problem(PackedResiduals residuals, int n, Extended accuracy = 1e-12L,
-                            Extended lower = -1e6L, Extended upper = 1e6L) {
+// Bounds of +-1e6 and the default tolerances.
+LeastSquaresProblem Problem(PackedResiduals residuals, int n) {
   LeastSquaresProblem problem{std::move(residuals), n, {}, {}, {}, {}};
   for (int p = 1; p <= n + 1; ++p) {
     problem.Steps[p] = 0.1L;
-    problem.Accuracies[p] = accuracy;
-    problem.Lower[p] = lower;
-    problem.Upper[p] = upper;
+    problem.Lower[p] = -1e6L;
+    problem.Upper[p] = 1e6L;
   }
   return problem;
 }
@@ -66,6 +65,12 @@ TEST(MinimizeLeastSquares, ALinearProblemEndsAtTheNormalEquationsSolution) {
   bool stop = false;
   const auto outcome = MinimizeLeastSquares(Problem(LineResiduals(), 2), x, 100, nullptr, stop);
   EXPECT_TRUE(outcome.Converged);
+  // The damping starts at 0.001 and shrinks by 3 after each good step, so each step leaves
+  // a few thousandths or less of the error before it: chi-square's change falls below its
+  // tolerance within five steps, and one more confirms it with central differences. A run
+  // that only ended when no step could lower chi-square would take a hundred.
+  EXPECT_EQ(outcome.Iterations, 6);
+  EXPECT_EQ(outcome.Stop, LeastSquaresStop::ChiSquare);
   // b = Sxy / Sxx about the means (x 2, y 5.02): 19.9 / 10; a = 5.02 - 2 b.
   EXPECT_NEAR(x[2], 1.99L, 1e-10L);
   EXPECT_NEAR(x[1], 5.02L - 2 * 1.99L, 1e-10L);
@@ -119,8 +124,7 @@ TEST(MinimizeLeastSquares, TheStepsDoNotDependOnTheParametersUnits) {
             r[i] = p[1] * unit * (1 - std::exp(-p[2] * xs[i])) - ys[i];
         },
         2);
-    for (PackedVector* scaled : {&problem.Accuracies, &problem.Lower, &problem.Upper})
-      (*scaled)[1] /= unit;
+    for (PackedVector* scaled : {&problem.Lower, &problem.Upper}) (*scaled)[1] /= unit;
     PackedVector x;
     x[1] = 1 / unit;
     x[2] = 1;
@@ -181,18 +185,19 @@ TEST(LevenbergMarquardtMethod, ReportsEachIterationStopsOnRequestAndLeavesTheObj
   context.Progress = [&](Integer, const PackedVector&, const PackedVector&, bool& stop) {
     if (++reports == 2) stop = true;
   };
-  PackedVector x, steps, accuracies, lower, upper;
+  PackedVector x, steps, lower, upper;
   for (int p = 1; p <= 3; ++p) {
     steps[p] = 0.1L;
-    accuracies[p] = 1e-12L;
     lower[p] = -10;
     upper[p] = 10;
   }
   x = RosenbrockStart();
   Integer iterations = 5;
   bool converged = true, halted = true, stop = false;
-  LevenbergMarquardtMethod(context, Rosenbrock(), x, steps, accuracies, lower, upper, 100,
-                           iterations, converged, halted, stop);
+  LeastSquaresStop rule = LeastSquaresStop::None;
+  LevenbergMarquardtMethod(context, Rosenbrock(), x, steps, {}, lower, upper, 100, iterations,
+                           converged, halted, stop, rule);
+  EXPECT_EQ(rule, LeastSquaresStop::Stopped);
   EXPECT_EQ(reports, 2);
   EXPECT_TRUE(stop);
   EXPECT_FALSE(converged);
