@@ -9,6 +9,7 @@
 
 #include "batch/batch_result.h"
 #include "batch/batch_setup.h"
+#include "batch/many_fits.h"
 #include "fit/error_analysis.h"
 #include "fit/fit_result.h"
 #include "fit/levenberg_marquardt.h"
@@ -307,6 +308,20 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   return result.Converged ? kExitConverged : kExitNotConverged;
 }
 
+// One fit of a file with the options, its faults turned into their exit status.
+int FitFile(BatchOptions options, const std::string& file, std::FILE* out, std::FILE* err) {
+  options.DataFile = file;
+  try {
+    return Fit(options, out, err);
+  } catch (const BatchInputError& e) {
+    std::fprintf(err, "quorvix fit: %s\n", e.what());
+    return kExitBadInput;
+  } catch (const RunTimeFault& f) {
+    std::fprintf(err, "quorvix fit: %s\n", f.what());
+    return kExitBadInput;
+  }
+}
+
 }  // namespace
 
 int RunBatchFit(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -322,13 +337,10 @@ int RunBatchFit(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   }
   static WallClock clock;
   Sys().clock = &clock;
-  try {
-    return Fit(options, out, err);
-  } catch (const BatchInputError& e) {
-    std::fprintf(err, "quorvix fit: %s\n", e.what());
-    return kExitBadInput;
-  } catch (const RunTimeFault& f) {
-    std::fprintf(err, "quorvix fit: %s\n", f.what());
-    return kExitBadInput;
-  }
+  if (options.DataFiles.size() == 1) return FitFile(options, options.DataFiles[0], out, err);
+  const FitOneFile fit = [&options](const std::string& file, std::FILE* to, std::FILE* messages) {
+    return FitFile(options, file, to, messages);
+  };
+  return FitManyFiles(options.DataFiles, fit, out, err,
+                      options.Jobs > 0 ? options.Jobs : DefaultWorkers());
 }

@@ -1,11 +1,13 @@
-// `quorvix fit DATA [options]`: one fit with the program's engine and no screen. Reads the
-// data by the program's reader rules, takes the model from the catalogue or a formula, the
+// `quorvix fit DATA... [options]`: fits with the program's engine and no screen, one for
+// each data file (several in processes of their own, batch/many_fits.h). Reads the data
+// as a full-precision table, takes the model from the catalogue or a formula, the
 // parameter table from a parameter file (the function's installed default when none is
 // given; for a formula without one, the reset table with the parameters the formula does
 // not use fixed), applies --set/--fix/--free, runs the method, and writes the final values
 // report as the log file gets it (UTF-8 when out is a terminal) or one JSON object.
 // Exit codes: 0 converged, 1 not converged, 2 bad usage or input (the message names the
-// file, line or option), 3 an arithmetic fault in the model (its code and the parameters).
+// file, line or option), 3 an arithmetic fault in the model (its code and the parameters),
+// 4 output that could not be written; several files: the highest of their statuses.
 #pragma once
 
 #include <cstdio>

@@ -115,6 +115,12 @@ void ReadLimit(const std::string& value, BatchOptions& o) {
   if (!o.Limit) Fail("--limit " + value + ": expected a number of iterations, 1 to 32767");
 }
 
+void ReadJobs(const std::string& value, BatchOptions& o) {
+  const auto jobs = ToInteger(value, 1, 4096);
+  if (!jobs) Fail("--jobs " + value + ": expected a number of fits at once, 1 to 4096");
+  o.Jobs = *jobs;
+}
+
 void ReadComplexLimits(const std::string& value, BatchOptions& o) {
   const auto parts = SplitAt(value, ',');
   std::array<Integer, 3> limits{};
@@ -268,7 +274,9 @@ void AddOutputOptions(CLI::App& app, BatchOptions& o) {
 }
 
 void CheckCombination(const BatchOptions& o) {
-  if (o.DataFile.empty()) Fail("no DATA file given");
+  if (o.DataFiles.empty()) Fail("no DATA file given");
+  if (o.SaveParFile.size() > 0 && o.DataFiles.size() > 1)
+    Fail("--save-par: only with one DATA file");
   if ((o.FunctionLetter != 0) == !o.Formula.empty())
     Fail("give the model either as --function LETTER or as --formula TEXT");
   if (o.Formula.size() > 50) Fail("--formula: longer than 50 characters");
@@ -298,10 +306,12 @@ std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& o) {
       "same); 2 bad usage or input, the message naming the option, the file or the line; 3 an "
       "arithmetic fault in the model, with its code and the parameter values.");
   app->option_defaults()->group("Arguments and options");
-  app->add_option("DATA", o.DataFile,
-                  "the data file, read at full precision, fields split at blanks, tabs or "
-                  "commas, lines that are not data skipped; the fit points are those with a "
-                  "positive y error")
+  app->add_option(
+         "DATA", o.DataFiles,
+         "the data files, each fitted on its own with the same options, the results written in "
+         "their order; each read at full precision, fields split at blanks, tabs or "
+         "commas, lines that are not data skipped; the fit points are those with a "
+         "positive y error")
       ->required();
   const BatchOptions defaults;
   AddRead(*app, "--lines", "F:L", ReadLines, o,
@@ -321,6 +331,10 @@ std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& o) {
   AddModelOptions(*app, o);
   AddMethodOptions(*app, o);
   AddOutputOptions(*app, o);
+  AddRead(*app, "--jobs", "N", ReadJobs, o,
+          "with several DATA files, the number of fits run at once, each in a process of its "
+          "own, 1 to 4096")
+      ->default_str("one per processor");
   return app;
 }
 
@@ -349,5 +363,6 @@ bool ParseBatchArguments(const std::vector<std::string>& args, BatchOptions& opt
   } catch (const CommandLineFault& f) {
     error = f.what();
   }
+  if (error.empty()) options.DataFile = options.DataFiles.front();
   return error.empty();
 }

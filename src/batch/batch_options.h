@@ -18,7 +18,9 @@ class App;
 }
 
 struct BatchOptions {
-  std::string DataFile;
+  std::vector<std::string> DataFiles;   // DATA...: one fit each, in this order
+  std::string DataFile;                 // the file of the fit at hand
+  int Jobs = 0;                         // --jobs N: fits at once; 0: one per processor
   Integer FirstLine = 1, LastLine = 0;  // --lines F:L (L 0: to the end)
   Integer XColumn = 1, YColumn = 2, XErrorColumn = 3, YErrorColumn = 4;  // --columns
   char FunctionLetter = 0;                                               // --function B..Q

@@ -14,6 +14,11 @@ const std::string kUsageLead = "usage: ";
 
 bool IsFlag(const CLI::Option& o) { return !o.get_positional() && o.get_expected_max() == 0; }
 
+// "DATA", or "DATA..." for a positional that takes several values.
+std::string PositionalName(const CLI::Option& o) {
+  return o.get_name() + (o.get_items_expected_max() > 1 ? "..." : "");
+}
+
 // The options a help shows (not those of the empty group, which are hidden), in table order.
 std::vector<const CLI::Option*> Shown(const CLI::App& app) {
   std::vector<const CLI::Option*> shown;
@@ -148,7 +153,7 @@ std::string Description(const CLI::Option& o) {
 
 // The left column of an option's help entry: "-h, --help", "--keys FILE", "DATA".
 std::string EntryName(const CLI::Option& o) {
-  if (o.get_positional()) return o.get_name();
+  if (o.get_positional()) return PositionalName(o);
   const std::string names = Joined(Names(o), ", ");
   return IsFlag(o) ? names : names + " " + o.get_type_name();
 }
@@ -224,7 +229,10 @@ std::string RoffSynopsis(const CLI::App& app) {
   for (const auto& line : UsagePieces(app, {})) {
     out += ".SY \"" + line[0] + "\"\n";
     std::vector<std::string> rest;
-    for (std::size_t i = 1; i < line.size(); ++i) rest.push_back(RoffPiece(line[i]));
+    // A piece that ends in a period ("DATA...") gets a zero-width \& so that roff does not
+    // take it for the end of a sentence.
+    for (std::size_t i = 1; i < line.size(); ++i)
+      rest.push_back(RoffPiece(line[i]) + (line[i].back() == '.' ? "\\&" : ""));
     out += Joined(rest, "\n") + "\n.YS\n";
   }
   return out;
@@ -234,7 +242,7 @@ std::string RoffEntry(const CLI::Option& o) {
   std::vector<std::string> names;
   for (const std::string& n : Names(o)) names.push_back("\\fB" + RoffText(n) + "\\fR");
   std::string tag =
-      o.get_positional() ? "\\fI" + RoffText(o.get_name()) + "\\fR" : Joined(names, ", ");
+      o.get_positional() ? "\\fI" + RoffText(PositionalName(o)) + "\\fR" : Joined(names, ", ");
   if (!o.get_positional() && !IsFlag(o)) tag += " " + RoffPiece(o.get_type_name());
   return ".TP\n" + tag + "\n" + RoffText(Description(o)) + "\n";
 }
@@ -256,7 +264,7 @@ std::string Upper(std::string text) {
 }  // namespace
 
 std::string OptionForm(const CLI::Option& o) {
-  if (o.get_positional()) return o.get_name();
+  if (o.get_positional()) return PositionalName(o);
   if (IsFlag(o)) return Joined(Names(o), "|");
   return "--" + o.get_lnames().front() + " " + o.get_type_name();
 }

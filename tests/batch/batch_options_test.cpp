@@ -63,13 +63,19 @@ TEST(ParseBatchArguments, DefaultsAreTheReadersColumnsAndLevenbergMarquardt) {
   EXPECT_EQ(xy.XErrorColumn + xy.YErrorColumn, 0);
 }
 
+TEST(ParseBatchArguments, TakesSeveralDataFilesInTheirOrder) {
+  const BatchOptions o = Parsed({"d", "e", "--formula", "A", "f", "--jobs", "2"});
+  EXPECT_EQ(o.DataFiles, (std::vector<std::string>{"d", "e", "f"}));
+  EXPECT_EQ(o.DataFile, "d");
+  EXPECT_EQ(o.Jobs, 2);
+}
+
 TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
   const struct {
     std::vector<std::string> args;
     const char* error;
   } cases[] = {
       {{"--formula", "A"}, "no DATA file given"},
-      {{"d", "e", "--formula", "A"}, "unknown argument e"},
       {{"d", "--formula", "A", "--bogus"}, "unknown argument --bogus"},
       {{"d", "--formula"}, "--formula needs a value"},
       {{"d"}, "give the model either as --function LETTER or as --formula TEXT"},

@@ -386,4 +386,38 @@ TEST_F(FitCommand, ABuiltInFunctionUsesItsInstalledParameterFile) {
   EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.err;
 }
 
+// Several files in one run: each fitted as a run on it alone would fit it, the outputs in
+// the order of the files whatever order the fits end in, a file that cannot be read
+// reported in its place without stopping the others, the highest status the run's.
+TEST_F(FitCommand, SeveralFilesGiveWhatRunsOnEachAloneGiveInTheirOrder) {
+  std::string noisier = DecayData();
+  noisier.replace(noisier.find(" 0 0.05"), 7, " 0 0.50");
+  folder.Write("noisier.dat", noisier);
+  const std::vector<std::string> model{"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--json"};
+  const auto run = [&](std::vector<std::string> files) {
+    files.insert(files.end(), model.begin(), model.end());
+    return folder.Run(files);
+  };
+  const FitProcess decay = run({"decay.dat"}), other = run({"noisier.dat"});
+  ASSERT_EQ(decay.exitCode, 0) << decay.err;
+  ASSERT_EQ(other.exitCode, 0) << other.err;
+  ASSERT_NE(decay.out, other.out);
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    std::vector<std::string> files{"decay.dat", "noisier.dat", "missing.dat",
+                                   "decay.dat", "--jobs",      jobs};
+    const FitProcess all = run(files);
+    EXPECT_EQ(all.out, decay.out + other.out + decay.out);
+    EXPECT_EQ(all.exitCode, 2);
+    EXPECT_NE(all.err.find("missing.dat: cannot be read"), std::string::npos) << all.err;
+  }
+  EXPECT_EQ(run({"decay.dat", "decay.dat"}).exitCode, 0);
+}
+
+TEST_F(FitCommand, SavingParametersTakesOneFile) {
+  const FitProcess run = Fit({"decay.dat", "--formula", "A*EXP(-B*X)", "--save-par", "p.par"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("--save-par: only with one DATA file"), std::string::npos) << run.err;
+}
+
 }  // namespace

@@ -132,7 +132,7 @@ TEST(ManualPage, TheInstalledPageAndTheHelpTellEveryOption) {
   const Answer shown =
       RunShell("MANWIDTH=80 MANPAGER=cat man -M '" + prefix.Path() + "/share/man' quorvix");
   if (shown.exitCode != 0) GTEST_SKIP() << "man cannot show the page (is man-db installed?)";
-  EXPECT_NE(shown.output.find("quorvix fit DATA [--lines F:L]"), std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find("quorvix fit DATA... [--lines F:L]"), std::string::npos) << shown.output;
   for (const std::string option : kEveryOption) EXPECT_TRUE(Names(shown.output, option)) << option;
 }
 
