@@ -1,11 +1,14 @@
 #include "model/batch_arithmetic.h"
 
+#include <limits>
+
 #include "model/special_functions.h"
 #include "platform/math_faults.h"
 
 namespace {
 
 constexpr int kLargestFactorial = 1754;  // 1755! exceeds the extended range
+constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 
 }  // namespace
 
@@ -20,6 +23,7 @@ Extended BatchPower(Extended a, Extended b) {
   if (b == 3) return BatchValue<kCube>(a, 0);
   if (b == 4) return BatchValue<kFourth>(a, 0);
   if (b == -1) return BatchValue<kReciprocal>(a, 0);
+  if (a > 0 && a < kInfinity) return InlineExp(b * std::log(a));
   return std::pow(a, b);
 }
 

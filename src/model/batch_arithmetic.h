@@ -1,9 +1,11 @@
 // The operations of batch formulas: each one's value and its partial derivatives, in
 // extended precision, shared by the compiled model and the evaluation step by step that
 // finds the first fault. A power with an exponent of 2, 3, 4 or -1 is computed by
-// multiplying or dividing (a negative base included); any other by the library's pow,
-// which computes a negative base with an integer exponent, and raises division by zero
-// for 0 to a negative power and invalid for a negative base with any other exponent.
+// multiplying or dividing (a negative base included); a positive base to any other
+// exponent as exp(b ln a), as the full-screen program computes powers (relative error
+// about |b ln a| * 1e-19); 0, a negative base and infinities by the library's pow, which
+// computes a negative base with a whole exponent, and raises division by zero for 0 to a
+// negative power and invalid for a negative base with any other exponent.
 // The functions keep the interactive program's meanings: SQRT of |a|, LN of a <= 0 is
 // 0.01, LOG of 0 is 0.01, FACT truncates toward zero and is 1 for n <= 0.
 // A derivative that does not exist where it is asked for (SQRT at 0, a power of 0 to an

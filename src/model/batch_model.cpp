@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfenv>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -17,6 +19,8 @@ using Step = BatchCode::Step;
 
 constexpr std::size_t kChunk = 32;  // points computed together, step by step
 constexpr int kFaultFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+constexpr std::size_t kExtendedBytes =
+    std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
 
 Extended ValueOf(BatchOp op, Extended a, Extended b) {
   return WithBatchOp(op, [&](auto k) { return BatchValue<decltype(k)::value>(a, b); });
@@ -64,6 +68,8 @@ class Builder {
   BatchCode Build() {
     for (const BatchNode& node : formula_.Nodes) built_.push_back(Node(node));
     code_.Result = built_.back().Where;
+    code_.PointResult = PointSlot(code_.Result);
+    PointSteps();
     return std::move(code_);
   }
 
@@ -108,6 +114,37 @@ class Builder {
     code_.UniformStart.push_back(value);
     code_.UniformSlope.push_back(false);
     return {{Source::kUniform, static_cast<std::uint32_t>(code_.UniformStart.size() - 1)}, value};
+  }
+
+  void PointSteps() {
+    const std::vector<Step>& steps = code_.VaryingSteps;
+    std::vector<bool> read(code_.VaryingSlots, false);  // from its slot, by a later step
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const Step& s = steps[i];
+      auto isLast = [&](const Operand& o) {
+        return i > 0 && o.From == Source::kVarying && o.Index == steps[i - 1].Out;
+      };
+      auto note = [&](const Operand& o, bool last) {
+        if (o.From == Source::kVarying && !last) read[o.Index] = true;
+      };
+      const bool binary = IsBinaryBatchOp(s.Op);
+      const bool leftIsLast = isLast(s.Left), rightIsLast = binary ? isLast(s.Right) : leftIsLast;
+      note(s.Left, leftIsLast);
+      if (binary) note(s.Right, rightIsLast);
+      const std::uint32_t left = PointSlot(s.Left);
+      code_.PointSteps.push_back({s.Op, left, binary ? PointSlot(s.Right) : left,
+                                  PointSlot({Source::kVarying, s.Out}), leftIsLast, rightIsLast,
+                                  true});
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i)
+      code_.PointSteps[i].Keep = read[steps[i].Out] || code_.PointSteps[i].Out == code_.PointResult;
+  }
+
+  std::uint32_t PointSlot(const Operand& o) const {
+    const auto uniform = static_cast<std::uint32_t>(code_.UniformStart.size());
+    if (o.From == Source::kUniform) return o.Index;
+    if (o.From == Source::kColumn) return uniform + o.Index;
+    return uniform + static_cast<std::uint32_t>(code_.Variables) + o.Index;
   }
 
   bool Slope(const Operand& o) const {
@@ -174,6 +211,56 @@ Scratch& ThreadScratch(const BatchCode& code, bool adjoints) {
     ensure(scratch.VaryingAdjoint, code.VaryingSlots * kChunk);
   }
   return scratch;
+}
+
+// One thread's copy of a model's slots for Value, with the parts without x computed for
+// the parameters it saw last.
+std::atomic<std::uint64_t> lastModelId{0};
+
+struct PointState {
+  std::uint64_t Model = 0;
+  bool Ready = false, Faulty = false;  // Faulty: those parts met a fault flag
+  std::vector<Extended> Params, Slots;
+};
+
+PointState& ThreadPointState() {
+  thread_local PointState state;
+  return state;
+}
+
+// The same values bit for bit (so -0 differs from 0).
+bool SameValues(std::span<const Extended> a, const std::vector<Extended>& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::memcmp(&a[i], &b[i], kExtendedBytes) != 0) return false;
+  return true;
+}
+
+void PreparePoint(const BatchCode& code, std::span<const Extended> params, PointState& state) {
+  Extended* slots = state.Slots.data();
+  std::copy(params.begin(), params.end(), slots);
+  ClearMathFlags();
+  for (const Step& s : code.UniformSteps) {
+    slots[s.Out] =
+        ValueOf(s.Op, slots[s.Left.Index], IsBinaryBatchOp(s.Op) ? slots[s.Right.Index] : 0);
+  }
+  state.Faulty = MathFaultPending();
+  ClearMathFlags();
+  state.Params.assign(params.begin(), params.end());
+  state.Ready = true;
+}
+
+// The switch over the operations inside the loop, so that each one reads its operands
+// from the slots (a call would pass them through the machine stack).
+void RunPointSteps(const std::vector<BatchCode::PointStep>& steps, Extended* slots) {
+  Extended last = 0;
+  for (const BatchCode::PointStep& s : steps) {
+    WithBatchOp(s.Op, [&](auto k) {
+      const Extended a = s.LeftIsLast ? last : slots[s.Left];
+      const Extended b = s.RightIsLast ? last : slots[s.Right];
+      last = BatchValue<decltype(k)::value>(a, b);
+    });
+    if (s.Keep) slots[s.Out] = last;
+  }
 }
 
 Chunk ChunkAt(Scratch& s, const BatchPoints& points, std::size_t first) {
@@ -328,7 +415,7 @@ Extended NodeValue(const BatchNode& node, const std::vector<Extended>& v,
 BatchCode CompileBatchFormula(const BatchFormula& formula) { return Builder(formula).Build(); }
 
 BatchModel::BatchModel(const BatchFormula& formula)
-    : formula_(formula), code_(CompileBatchFormula(formula)) {}
+    : formula_(formula), code_(CompileBatchFormula(formula)), id_(++lastModelId) {}
 
 void BatchModel::CheckSizes(std::span<const Extended> params, const BatchPoints& points,
                             std::size_t values) const {
@@ -375,11 +462,24 @@ void BatchModel::ValuesAndDerivatives(std::span<const Extended> params, const Ba
 }
 
 Extended BatchModel::Value(std::span<const Extended> params, std::span<const Extended> x) const {
-  std::array<const Extended*, kMaxBatchXColumns> columns{};
-  const std::size_t n = std::min(x.size(), columns.size());
-  for (std::size_t j = 0; j < n; ++j) columns[j] = &x[j];
-  Extended value = 0;
-  Values(params, {1, std::span(columns.data(), n)}, std::span(&value, 1));
+  if (params.size() != code_.Parameters || x.size() < static_cast<std::size_t>(code_.Variables))
+    throw std::invalid_argument("BatchModel: wrong number of parameters or x values");
+  PointState& state = ThreadPointState();
+  if (state.Model != id_) {
+    state = {id_, false, false, {}, code_.UniformStart};
+    state.Slots.resize(code_.UniformStart.size() + code_.Variables + code_.VaryingSlots);
+  }
+  if (!state.Ready || !SameValues(params, state.Params)) PreparePoint(code_, params, state);
+  Extended* slots = state.Slots.data();
+  std::copy(x.begin(), x.begin() + code_.Variables, slots + code_.UniformStart.size());
+  ClearMathFlags();
+  RunPointSteps(code_.PointSteps, slots);
+  const Extended value = slots[code_.PointResult];
+  if (state.Faulty || MathFaultPending()) {
+    std::vector<const Extended*> columns;
+    for (const Extended& v : x) columns.push_back(&v);
+    RaiseFirstFault(params, {1, columns});
+  }
   return value;
 }
 

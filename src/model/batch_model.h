@@ -7,8 +7,9 @@
 // Faults: a call that meets a division by zero, an overflow or an invalid operation
 // raises it (200, 205, 207): the first one met going through the points in order and, in
 // each, through the formula in reading order. A derivative that cannot be computed where
-// the values could raises its own fault after them. Calls share no state: a model may be
-// used from several threads at once.
+// the values could raises its own fault after them. A model may be used from several
+// threads at once: each thread keeps its own working space, and for Value its own copy of
+// the parts without x for the parameters it saw last.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,18 @@ struct BatchCode {
   std::uint32_t VaryingSlots = 0;
   std::vector<bool> UniformSlope, VaryingSlope;  // the slot depends on a parameter
   Operand Result;
+
+  // The per-point steps again, for one point at a time, over one array: the scalar slots,
+  // the x columns, then the per-point slots. A function's Right is its Left. The value of
+  // the step before is at hand without reading its slot, which is written only when a
+  // later step reads it.
+  struct PointStep {
+    BatchOp Op = BatchOp::kAdd;
+    std::uint32_t Left = 0, Right = 0, Out = 0;
+    bool LeftIsLast = false, RightIsLast = false, Keep = true;
+  };
+  std::vector<PointStep> PointSteps;
+  std::uint32_t PointResult = 0;
 };
 
 BatchCode CompileBatchFormula(const BatchFormula& formula);
@@ -67,7 +80,7 @@ class BatchModel {
   // The values, and jacobian[i * ParameterCount() + k] := d values[i] / d params[k].
   void ValuesAndDerivatives(std::span<const Extended> params, const BatchPoints& points,
                             std::span<Extended> values, std::span<Extended> jacobian) const;
-  // The model at one point, x holding x1, x2, ...
+  // The model at one point, x holding x1, x2, ...: for models called point by point.
   Extended Value(std::span<const Extended> params, std::span<const Extended> x) const;
 
  private:
@@ -78,6 +91,7 @@ class BatchModel {
 
   BatchFormula formula_;  // for finding the first fault in reading order
   BatchCode code_;
+  std::uint64_t id_;  // tells the threads' copies of the parts without x apart
 };
 
 // The formula's value at one point computed node by node in reading order, each node's

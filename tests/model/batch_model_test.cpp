@@ -258,6 +258,23 @@ TEST(BatchModel, RunsPerPointOnlyWhatReadsX) {
   }
 }
 
+// Value keeps the parts without x for the parameters it saw last: it follows a change of
+// them, -0 for 0 included, a change of model, and raises their fault at every call.
+TEST(BatchModel, ValueFollowsChangesOfParametersAndModel) {
+  const BatchModel first(MustRead("x*exp(a)+1/b")), second(MustRead("x*exp(a)-1/b"));
+  const Values x = {2};
+  EXPECT_EQ(first.Value(Values{0, 1}, x), 3);
+  EXPECT_EQ(first.Value(Values{0, 0.5L}, x), 4);
+  EXPECT_EQ(second.Value(Values{0, 0.5L}, x), 0);
+  EXPECT_EQ(first.Value(Values{0, 0.5L}, x), 4);
+  const BatchModel sign(MustRead("x*arctan(b)"));
+  EXPECT_FALSE(std::signbit(sign.Value(Values{0.0L}, x)));
+  EXPECT_TRUE(std::signbit(sign.Value(Values{-0.0L}, x))) << "not the value for +0";
+  for (int repeat = 0; repeat < 2; ++repeat)
+    EXPECT_EQ(FaultOf([&] { first.Value(Values{0, 0}, x); }), fault::kDivisionByZero);
+  EXPECT_EQ(first.Value(Values{0, 1}, x), 3);
+}
+
 TEST(BatchModel, ServesSeveralThreadsAtOnce) {
   const ModelCase& c = kModels[0];
   const BatchModel model(MustRead(c.text));
