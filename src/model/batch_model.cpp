@@ -17,7 +17,7 @@ using Source = BatchCode::Source;
 using Operand = BatchCode::Operand;
 using Step = BatchCode::Step;
 
-constexpr std::size_t kChunk = 32;  // points computed together, step by step
+constexpr std::size_t kChunk = 64;  // points computed together, step by step
 constexpr int kFaultFlags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 constexpr std::size_t kExtendedBytes =
     std::numeric_limits<Extended>::digits == 64 ? 10 : sizeof(Extended);
@@ -235,14 +235,18 @@ bool SameValues(std::span<const Extended> a, const std::vector<Extended>& b) {
   return true;
 }
 
-void PreparePoint(const BatchCode& code, std::span<const Extended> params, PointState& state) {
-  Extended* slots = state.Slots.data();
+// The scalar slots' steps, over slots that begin with the parameters.
+void RunUniformSteps(const BatchCode& code, std::span<const Extended> params, Extended* slots) {
   std::copy(params.begin(), params.end(), slots);
-  ClearMathFlags();
   for (const Step& s : code.UniformSteps) {
-    slots[s.Out] =
-        ValueOf(s.Op, slots[s.Left.Index], IsBinaryBatchOp(s.Op) ? slots[s.Right.Index] : 0);
+    const Extended b = IsBinaryBatchOp(s.Op) ? slots[s.Right.Index] : 0;
+    slots[s.Out] = ValueOf(s.Op, slots[s.Left.Index], b);
   }
+}
+
+void PreparePoint(const BatchCode& code, std::span<const Extended> params, PointState& state) {
+  ClearMathFlags();
+  RunUniformSteps(code, params, state.Slots.data());
   state.Faulty = MathFaultPending();
   ClearMathFlags();
   state.Params.assign(params.begin(), params.end());
@@ -346,11 +350,7 @@ void RunUniformStepBackward(const Step& s, const Chunk& c) {
 
 void PrepareUniform(const BatchCode& code, std::span<const Extended> params, Extended* uniform) {
   std::copy(code.UniformStart.begin(), code.UniformStart.end(), uniform);
-  std::copy(params.begin(), params.end(), uniform);
-  for (const Step& s : code.UniformSteps) {
-    uniform[s.Out] =
-        ValueOf(s.Op, uniform[s.Left.Index], IsBinaryBatchOp(s.Op) ? uniform[s.Right.Index] : 0);
-  }
+  RunUniformSteps(code, params, uniform);
 }
 
 void RunChunk(const BatchCode& code, const Chunk& c, std::span<Extended> values) {
