@@ -201,8 +201,12 @@ class Reader {
   const BatchNode& Node(int index) const { return formula_.Nodes[static_cast<std::size_t>(index)]; }
 
   int Binary(BatchNodeKind kind, int left, int right, std::size_t at) {
-    return Add({kind, BatchFunction::kAbs, left, right, 0, 0, at, Node(left).Begin, Node(right).End,
-                false});
+    return Add({.Kind = kind,
+                .Left = left,
+                .Right = right,
+                .At = at,
+                .Begin = Node(left).Begin,
+                .End = Node(right).End});
   }
 
   int Expression() {
@@ -239,7 +243,7 @@ class Reader {
     Deeper(at);
     const int operand = Unary();
     --depth_;
-    return Add({kind, BatchFunction::kAbs, operand, -1, 0, 0, at, at, Node(operand).End, false});
+    return Add({.Kind = kind, .Left = operand, .At = at, .Begin = at, .End = Node(operand).End});
   }
 
   // The exponent may have a sign, and a power in it: a^b^c is a^(b^c).
@@ -274,8 +278,7 @@ class Reader {
     const std::optional<Extended> value = ConvertReal(TokenText(t));
     if (!value) Fail(t.Begin, "the number " + Quoted(t) + " is out of range");
     Next();
-    return Add({BatchNodeKind::kNumber, BatchFunction::kAbs, -1, -1, 0, *value, t.Begin, t.Begin,
-                t.End, false});
+    return Add({.Value = *value, .At = t.Begin, .Begin = t.Begin, .End = t.End});
   }
 
   int Group() {
@@ -313,35 +316,33 @@ class Reader {
            "y = ...");
     }
     if (token_.Kind == TokenKind::kOpen) {
-      Fail(token_.Begin,
-           std::string(TokenText(name)) + " is not a function" +
-               (upper == "PI" || XColumnNumber(upper) > 0
-                    ? ""
-                    : " (write " + std::string(TokenText(name)) + "*(...) to multiply)"));
+      const std::string written(TokenText(name));
+      const bool parameter = upper != "PI" && XColumnNumber(upper) < 0;
+      Fail(token_.Begin, written + " is not a function" +
+                             (parameter ? " (write " + written + "*(...) to multiply)" : ""));
     }
-    BatchNode node{BatchNodeKind::kParameter,
-                   BatchFunction::kAbs,
-                   -1,
-                   -1,
-                   0,
-                   0,
-                   name.Begin,
-                   name.Begin,
-                   name.End,
-                   false};
+    return Add(NameNode(name, upper));
+  }
+
+  // PI, an x column or a parameter.
+  BatchNode NameNode(const Token& name, const std::string& upper) {
+    BatchNode node{.At = name.Begin, .Begin = name.Begin, .End = name.End};
     if (upper == "PI") {
-      node.Kind = BatchNodeKind::kNumber;
       node.Value = std::numbers::pi_v<Extended>;
-    } else if (const long column = XColumnNumber(upper); column > 0) {
-      if (column > kMaxXColumn)
-        Fail(name.Begin, Quoted(name) + ": the x columns go up to x" + std::to_string(kMaxXColumn));
-      node.Kind = BatchNodeKind::kVariable;
-      node.Index = static_cast<int>(column) - 1;
-      formula_.Variables = std::max(formula_.Variables, static_cast<int>(column));
-    } else {
-      node.Index = ParameterNumber(upper, TokenText(name));
+      return node;
     }
-    return Add(node);
+    const long column = XColumnNumber(upper);
+    if (column < 0) {
+      node.Kind = BatchNodeKind::kParameter;
+      node.Index = ParameterNumber(upper, TokenText(name));
+      return node;
+    }
+    if (column > kMaxXColumn)
+      Fail(name.Begin, Quoted(name) + ": the x columns go up to x" + std::to_string(kMaxXColumn));
+    node.Kind = BatchNodeKind::kVariable;
+    node.Index = static_cast<int>(column) - 1;
+    formula_.Variables = std::max(formula_.Variables, static_cast<int>(column));
+    return node;
   }
 
   int Call(const Token& name, BatchFunction function) {
@@ -356,8 +357,12 @@ class Reader {
     formula_.Nodes[static_cast<std::size_t>(argument)].Grouped = true;
     const std::size_t end = Close(open);
     --depth_;
-    return Add({BatchNodeKind::kFunction, function, argument, -1, 0, 0, name.Begin, name.Begin, end,
-                false});
+    return Add({.Kind = BatchNodeKind::kFunction,
+                .Function = function,
+                .Left = argument,
+                .At = name.Begin,
+                .Begin = name.Begin,
+                .End = end});
   }
 
   // Parameters are numbered as met here, and renumbered in natural order at the end.
