@@ -1,6 +1,7 @@
 #include "frontend/text_overlay.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,6 +27,19 @@ bool GlyphShows(const IndexedImage& picture, const BitmapText& t, std::size_t i,
     return x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
            picture.At(x, y) == t.color;
   });
+}
+
+// Blanks between words stay characters up to this many in a row; a longer run (a text
+// padded to a width) is layout, where the picture under it shows as on the page.
+constexpr int kMaxBlankRun = 4;
+
+// The blank at i lies in a run of more than kMaxBlankRun blanks.
+bool InLongBlankRun(const std::string& text, int i) {
+  if (text[i] != ' ') return false;
+  int first = i, last = i;
+  while (first > 0 && text[first - 1] == ' ') --first;
+  while (last + 1 < static_cast<int>(text.size()) && text[last + 1] == ' ') ++last;
+  return last - first + 1 > kMaxBlankRun;
 }
 
 // The text shows as characters: horizontal, not in the background, with some ink.
@@ -98,7 +112,7 @@ void PlaceText(const IndexedImage& picture, const BitmapText& t, const CellBox& 
       RowFor(middleY, picture.height, first + firstInk, first + lastInk, taken, box.rows);
   for (int i = firstInk; i <= lastInk; ++i) {
     const auto glyph = static_cast<std::size_t>(i);
-    if (!GlyphShows(picture, t, glyph, font)) continue;
+    if (InLongBlankRun(t.text, i) || !GlyphShows(picture, t, glyph, font)) continue;
     out.chars.push_back(
         {box.column + first + i, box.row + row, static_cast<Byte>(t.text[i]), t.color});
     taken.Take(row, first + i);

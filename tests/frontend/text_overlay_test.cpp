@@ -124,4 +124,16 @@ TEST(PlaceTexts, ATextWhoseCellsAreTakenMovesToAFreeRowBesideItsOwn) {
   EXPECT_EQ(Row(stays, 1, 20), "1.24................");
 }
 
+// Blanks between words are characters; a long run of them (a text padded to a width) is left
+// to the picture, so a line under it still shows.
+TEST(PlaceTexts, LongRunsOfBlanksLeaveThePictureUnderThem) {
+  IndexedImage page(160, 80, 0);                             // 20 x 10 cells of 8 x 8 pixels
+  const BitmapText header{0, 0, 1, false, 14, "ab     cd"};  // five blanks
+  const BitmapText words{0, 16, 1, false, 14, "ab    cd"};   // four blanks
+  for (const BitmapText& t : {header, words}) Draw(page, t);
+  const TextOverlay overlay = PlaceTexts(page, {header, words}, {0, 0, 20, 10}, Vga8x8Font());
+  EXPECT_EQ(Row(overlay.chars, 0, 20), "ab.....cd...........");
+  EXPECT_EQ(Row(overlay.chars, 2, 20), "ab    cd............");
+}
+
 }  // namespace
