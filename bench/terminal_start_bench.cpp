@@ -1,8 +1,8 @@
 // The terminal program's start in a pseudo-terminal that answers like a terminal without
 // sixel or kitty graphics: the time from the start to the first byte on the terminal and
-// the peak memory of a run that plays no tone (no audio device is opened), quit at once at
-// the title screen by Ctrl+C's break and the quit question. Counters: "first_byte_ms" and
-// "peak_rss_mb" (the child's maximum resident set, from wait4).
+// the peak memory of a run that plays no tone (no audio device is opened), ended by SIGTERM
+// once it has taken the full screen for the title. Counters, the worst of the runs:
+// "first_byte_ms" and "peak_rss_mb" (the child's maximum resident set, from wait4).
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
