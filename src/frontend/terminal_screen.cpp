@@ -271,7 +271,8 @@ void TerminalScreen::DrawGraphics() {
   const int rows = parts.band || sixel ? ScreenRows() - 1 : ScreenRows();
   if (parts.band) DrawBandRow(*parts.band);
   const bool pixels = setup_.rendering != GraphicsRendering::Blocks;
-  const bool shrunk = pixels && Shrinks(parts.picture, rows);
+  // A shrunk picture with 8x8 texts shows them as characters; one without keeps its shape.
+  const bool shrunk = pixels && !parts.texts.empty() && Shrinks(parts.picture, rows);
   const CellBox textBox = shrunk ? TextBox(parts.picture, rows) : CellBox{};
   if (!pixels || (shrunk && textBox.columns == 0)) {  // blocks, also where the texts find no room
     DrawBlocks(parts.picture, parts.texts, rows);
