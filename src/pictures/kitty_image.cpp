@@ -63,7 +63,7 @@ std::string KittyImage(std::string_view payload, int width, int height, int colu
     if (at == 0) {
       out += "a=T,f=24,s=" + std::to_string(width) + ",v=" + std::to_string(height) +
              ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) +
-             ",i=" + std::to_string(imageId) + (compressed ? ",o=z" : "") + ",C=1,q=2,";
+             ",i=" + std::to_string(imageId) + (compressed ? ",o=z" : "") + ",z=-1,C=1,q=2,";
     }
     out += last ? "m=0;" : "m=1;";
     out.append(data, at, kChunk);

@@ -1,7 +1,8 @@
 // The kitty graphics protocol: an RGB picture (3 bytes a pixel, row by row), raw or
 // zlib-compressed, sent as base64 in chunks of at most 4096 characters, shown at the
 // cursor scaled to a number of cells, without moving the cursor, and replacing the earlier
-// picture of the same image id. Replies of the terminal are switched off.
+// picture of the same image id; under the text (z-index -1), so that characters written over
+// the picture show on it. Replies of the terminal are switched off.
 #pragma once
 
 #include <array>

@@ -32,13 +32,14 @@ void AppendColorLine(std::string& out, const std::vector<Byte>& bits) {
   }
 }
 
-void AppendBand(std::string& out, const IndexedImage& image, int y0) {
+void AppendBand(std::string& out, const IndexedImage& image, int y0, int clear) {
   const int rows = std::min(kBandRows, image.height - y0);
   std::array<std::vector<Byte>, 256> bits;
   std::vector<int> colors;
   for (int r = 0; r < rows; ++r) {
     for (int x = 0; x < image.width; ++x) {
       const Byte c = image.At(x, y0 + r);
+      if (c == clear) continue;
       if (bits[c].empty()) {
         bits[c].assign(image.width, 0);
         colors.push_back(c);
@@ -57,20 +58,21 @@ void AppendBand(std::string& out, const IndexedImage& image, int y0) {
 
 }  // namespace
 
-std::string EncodeSixel(const IndexedImage& image, const std::vector<Rgb>& palette) {
-  std::string out =
-      "\033Pq\"1;1;" + std::to_string(image.width) + ";" + std::to_string(image.height);
+std::string EncodeSixel(const IndexedImage& image, const std::vector<Rgb>& palette, int clear) {
   std::array<bool, 256> used{};
   for (Byte c : image.pixels) used[c] = true;
+  const bool transparent = clear >= 0 && clear < 256 && used[clear];
+  std::string out = std::string(transparent ? "\033P0;1q" : "\033Pq") + "\"1;1;" +
+                    std::to_string(image.width) + ";" + std::to_string(image.height);
   for (int c = 0; c < 256; ++c) {
-    if (!used[c]) continue;
+    if (!used[c] || c == clear) continue;
     const Rgb rgb = c < static_cast<int>(palette.size()) ? palette[c] : Rgb{};
     out += "#" + std::to_string(c) + ";2;" + std::to_string(Percent(rgb.r)) + ";" +
            std::to_string(Percent(rgb.g)) + ";" + std::to_string(Percent(rgb.b));
   }
   for (int y0 = 0; y0 < image.height; y0 += kBandRows) {
     if (y0 > 0) out += '-';
-    AppendBand(out, image, y0);
+    AppendBand(out, image, y0, clear);
   }
   out += "\033\\";
   return out;

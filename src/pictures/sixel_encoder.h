@@ -11,4 +11,4 @@
 #include "pictures/indexed_image.h"
 
 // `palette` covers every colour number in the picture.
-std::string EncodeSixel(const IndexedImage& image, const std::vector<Rgb>& palette);
+std::string EncodeSixel(const IndexedImage& image, const std::vector<Rgb>& palette, int clear = -1);

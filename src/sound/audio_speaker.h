@@ -49,24 +49,40 @@ class AudioSpeaker : public Speaker {
 
 // The speaker of an interactive frontend: the tones through the audio device when one
 // opened; without one, the signals that ask for attention ring `bell` once (when given)
-// and the rest is silent.
+// and the rest is silent. Given an opener instead of a speaker, it opens the device when the
+// first tone or attention signal comes, so a run without one never loads the audio system.
 class FrontendSpeaker : public Speaker {
  public:
+  using Opener = std::function<std::unique_ptr<AudioSpeaker>()>;
+
   FrontendSpeaker(std::unique_ptr<AudioSpeaker> audio, std::function<void()> bell)
       : audio_(std::move(audio)), bell_(std::move(bell)) {}
+  FrontendSpeaker(Opener open, std::function<void()> bell)
+      : open_(std::move(open)), bell_(std::move(bell)) {}
 
   void Sound(unsigned hertz) override {
-    if (audio_) audio_->Sound(hertz);
+    if (AudioSpeaker* audio = Audio()) audio->Sound(hertz);
   }
-  void NoSound() override {
+  void NoSound() override {  // silence needs no device
     if (audio_) audio_->NoSound();
   }
   void Attention() override {
-    if (!audio_ && bell_) bell_();
+    if (!Audio() && bell_) bell_();
   }
-  bool Audible() const { return audio_ != nullptr; }
+  bool Audible() { return Audio() != nullptr; }
+  // The device was asked for (or given) already.
+  bool Opened() const { return !open_; }
 
  private:
+  AudioSpeaker* Audio() {
+    if (open_) {
+      audio_ = open_();
+      open_ = nullptr;
+    }
+    return audio_.get();
+  }
+
+  Opener open_;
   std::unique_ptr<AudioSpeaker> audio_;
   std::function<void()> bell_;
 };

@@ -37,3 +37,16 @@ CellBox FitCells(int width, int height, int columns, int rows, int cellWidth, in
   box.row = (rows - box.rows) / 2;
   return box;
 }
+
+CellBox FitTextCells(int width, int height, int columns, int rows, int cellWidth, int cellHeight,
+                     int textColumns, PixelSize limit) {
+  if (cellWidth <= 0 || cellHeight <= 0) return {};
+  const int allowedColumns = std::min(columns, limit.width / cellWidth);
+  const int allowedRows = std::min(rows, limit.height / cellHeight);
+  if (allowedColumns < textColumns || allowedRows < 1) return {};
+  CellBox box =
+      FitCells(width, height, allowedColumns, allowedRows, cellWidth, cellHeight, textColumns);
+  box.column += (columns - allowedColumns) / 2;
+  box.row += (rows - allowedRows) / 2;
+  return box;
+}

@@ -29,3 +29,10 @@ SixelFit FitSixel(int width, int height, int columns, int rows, int cellWidth, i
 // room: the aspect gives way there.
 CellBox FitCells(int width, int height, int columns, int rows, int cellWidth, int cellHeight,
                  int minColumns = 0);
+
+// The cells for a picture shown smaller than its own size, with its 8x8 texts as terminal
+// characters over it: FitCells with at least `textColumns` columns, whose pixels
+// (columns * cellWidth by rows * cellHeight) stay within `limit`, centred in the area. No
+// columns when the limit leaves fewer than `textColumns`.
+CellBox FitTextCells(int width, int height, int columns, int rows, int cellWidth, int cellHeight,
+                     int textColumns, PixelSize limit);

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -254,17 +256,26 @@ std::string ReadAvailable(int timeoutMs) {
   return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-// Sends the graphics queries and collects the answers until the device attributes come.
-TerminalReplies QueryTerminal(bool withKitty) {
-  WriteToTerminal(GraphicsQueries(withKitty));
+// Sends queries and adds what comes back to `answers` until the device attributes have
+// been answered `answers` times in all, or the time-out.
+void Ask(std::string_view queries, int deviceAttributeAnswers, std::string& answers) {
+  WriteToTerminal(queries);
   const auto deadline = SteadyClock::now() + kReplyTimeout;
-  std::string answers;
   for (;;) {
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - SteadyClock::now());
     if (left.count() <= 0) break;
     answers += ReadAvailable(static_cast<int>(left.count()));
-    if (ParseTerminalReplies(answers).deviceAttributes) break;
+    if (ParseTerminalReplies(answers).deviceAttributeAnswers >= deviceAttributeAnswers) break;
   }
+}
+
+// The graphics queries, the sixel ones only for a terminal that lists sixel.
+TerminalReplies QueryTerminal(bool withKitty) {
+  std::string answers;
+  Ask(GraphicsQueries(withKitty), 1, answers);
+  const TerminalReplies first = ParseTerminalReplies(answers);
+  if (!first.sixel) return first;
+  Ask(SixelQueries(), first.deviceAttributeAnswers + 1, answers);
   return ParseTerminalReplies(answers);
 }
 
@@ -507,9 +518,12 @@ bool StartTerminal(std::string& error) {
     return false;
   }
   UseUtf8Characters();
-  // Opened before the screen is taken, so what the audio system may report on standard
-  // error does not land on the program's screen.
-  if (!gSpeaker) gSpeaker = new FrontendSpeaker(AudioSpeaker::Open(), [] { beep(); });
+  // The audio device is opened for the first tone only (AudioSpeaker::Open keeps standard
+  // error quiet meanwhile): a run without one never loads the audio system.
+  if (!gSpeaker) {
+    gSpeaker = new FrontendSpeaker(FrontendSpeaker::Opener([] { return AudioSpeaker::Open(); }),
+                                   [] { beep(); });
+  }
   tcgetattr(STDIN_FILENO, &gSignals.shellModes);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {

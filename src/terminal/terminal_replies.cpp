@@ -27,6 +27,7 @@ std::vector<int> Numbers(std::string_view params) {
 
 void TakeDeviceAttributes(TerminalReplies& replies, std::string_view params) {
   replies.deviceAttributes = true;
+  ++replies.deviceAttributeAnswers;
   const std::vector<int> attributes = Numbers(params.substr(1));
   for (std::size_t i = 1; i < attributes.size(); ++i) {  // the first is the terminal class
     if (attributes[i] == 4) replies.sixel = true;
@@ -103,8 +104,10 @@ bool TakeReply(TerminalReplies& replies, std::string_view in, std::size_t i, std
 
 std::string GraphicsQueries(bool withKitty) {
   std::string queries = withKitty ? std::string(kKittyQuery) : std::string();
-  return queries + "\033[16t\033[14t\033[?1;1S\033[?2;1S\033[c";
+  return queries + "\033[16t\033[14t\033[c";
 }
+
+std::string SixelQueries() { return "\033[?1;1;0S\033[?2;1;0S\033[?1;1S\033[?2;1S\033[c"; }
 
 bool InsideMultiplexer(const char* term, const char* tmux, const char* sty) {
   if ((tmux && *tmux) || (sty && *sty)) return true;

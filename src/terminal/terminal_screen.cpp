@@ -34,6 +34,8 @@ constexpr int kDefaultCellWidth = 8, kDefaultCellHeight = 16;
 // Block pictures keep the page's aspect only as far as the 8x8 texts over them keep one
 // cell a character: the page is 80 characters wide.
 constexpr int kTextColumns = 80;
+// The colour number of pixels that a sixel image leaves unpainted (the page has 16).
+constexpr Byte kUnpainted = 16;
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -269,15 +271,80 @@ void TerminalScreen::DrawGraphics() {
   const bool sixel = setup_.rendering == GraphicsRendering::Sixel;
   const int rows = parts.band || sixel ? ScreenRows() - 1 : ScreenRows();
   if (parts.band) DrawBandRow(*parts.band);
-  if (setup_.rendering == GraphicsRendering::Blocks) {
+  const bool pixels = setup_.rendering != GraphicsRendering::Blocks;
+  // A shrunk picture with 8x8 texts shows them as characters; one without keeps its shape.
+  const bool shrunk = pixels && !parts.texts.empty() && Shrinks(parts.picture, rows);
+  const CellBox textBox = shrunk ? TextBox(parts.picture, rows) : CellBox{};
+  if (!pixels || (shrunk && textBox.columns == 0)) {  // blocks, also where the texts find no room
     DrawBlocks(parts.picture, parts.texts, rows);
-  } else {
-    FillRows(rows, GraphColor(BackgroundOf(parts.picture)));  // around the picture
+    wnoutrefresh(stdscr);
+    doupdate();
+    return;
+  }
+  const Byte background = BackgroundOf(parts.picture);
+  FillRows(rows, GraphColor(background));  // around the picture
+  TextOverlay overlay;
+  if (shrunk) {
+    overlay = PlaceTexts(parts.picture, parts.texts, textBox, Vga8x8Font());
+    for (const OverlayChar& c : overlay.chars) {
+      Put(c.row, c.column, Cp437ToUnicode(c.ch), GraphColor(c.color), GraphColor(background),
+          false);
+    }
   }
   wnoutrefresh(stdscr);
   doupdate();
-  if (sixel) DrawSixel(parts.picture, rows);
-  if (setup_.rendering == GraphicsRendering::Kitty) DrawKitty(parts.picture, rows);
+  if (shrunk) {
+    DrawUnderTexts(overlay, textBox, background, rows);
+  } else if (sixel) {
+    DrawSixel(parts.picture, rows);
+  } else {
+    DrawKitty(parts.picture, rows);
+  }
+}
+
+bool TerminalScreen::Shrinks(const IndexedImage& picture, int rows) const {
+  if (setup_.rendering == GraphicsRendering::Sixel) {
+    const SixelFit fit = FitSixel(picture.width, picture.height, ScreenColumns(), rows, CellWidth(),
+                                  CellHeight(), setup_.sixelLimit);
+    return fit.width < picture.width || fit.height < picture.height;
+  }
+  const CellBox box =
+      FitCells(picture.width, picture.height, ScreenColumns(), rows, CellWidth(), CellHeight());
+  return box.columns * CellWidth() < picture.width || box.rows * CellHeight() < picture.height;
+}
+
+CellBox TerminalScreen::TextBox(const IndexedImage& picture, int rows) const {
+  const PixelSize limit = setup_.rendering == GraphicsRendering::Sixel
+                              ? setup_.sixelLimit
+                              : PixelSize{ScreenColumns() * CellWidth(), rows * CellHeight()};
+  return FitTextCells(picture.width, picture.height, ScreenColumns(), rows, CellWidth(),
+                      CellHeight(), kTextColumns, limit);
+}
+
+void TerminalScreen::DrawUnderTexts(const TextOverlay& overlay, const CellBox& box, Byte background,
+                                    int rows) {
+  const int cellWidth = CellWidth(), cellHeight = CellHeight();
+  IndexedImage scaled =
+      ScaleKeepingInk(overlay.rest, box.columns * cellWidth, box.rows * cellHeight);
+  const bool sixel = setup_.rendering == GraphicsRendering::Sixel;
+  // The characters' cells: left unpainted in sixels, where the text under them shows, and
+  // in the background under kitty's text.
+  const Byte under = sixel ? kUnpainted : background;
+  for (const OverlayChar& c : overlay.chars) {
+    const int left = (c.column - box.column) * cellWidth, top = (c.row - box.row) * cellHeight;
+    for (int y = top; y < top + cellHeight; ++y) {
+      for (int x = left; x < left + cellWidth; ++x) scaled.Set(x, y, under);
+    }
+  }
+  MoveTerminalCursor(box.row, box.column);
+  if (sixel) {
+    const std::vector<Rgb> palette(palette_.begin(), palette_.end());
+    WriteToTerminal(EncodeSixel(scaled, palette, kUnpainted));
+  } else {
+    WriteToTerminal(KittyPicture(scaled, palette_, box.columns, box.rows, kImageId));
+  }
+  RealignCursor();
+  imageRows_ = rows;
 }
 
 void TerminalScreen::FillRows(int rows, TermColor color) {

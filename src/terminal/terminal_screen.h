@@ -3,7 +3,10 @@
 // page as large as the terminal allows keeping its aspect, as kitty graphics, sixels (never
 // larger than the terminal takes) or Unicode blocks with the 8x8 texts as characters, with
 // the status band's text on the last row; a terminal smaller than 80x25 shows a request to enlarge
-// it instead. Present draws only what changed since the last time.
+// it instead. Pixel pictures shown smaller than the page would lose rows and columns of
+// their 8x8 glyphs, so there the texts are characters too, over a picture at least 80
+// columns wide that leaves their cells to them (blocks when the sixel limit has no room).
+// Present draws only what changed since the last time.
 #pragma once
 
 #include <array>
@@ -20,6 +23,7 @@
 #include "pictures/block_renderer.h"
 #include "pictures/terminal_colors.h"
 #include "terminal/terminal_replies.h"
+#include "terminal/text_overlay.h"
 
 struct GraphicsSetup {
   GraphicsRendering rendering = GraphicsRendering::Blocks;
@@ -67,6 +71,12 @@ class TerminalScreen {
   int CellHeight() const;
   void DrawBandRow(const BandText& band);
   void FillRows(int rows, TermColor color);
+  // The picture is shown smaller than its own size, where its 8x8 texts would lose pixels.
+  bool Shrinks(const IndexedImage& picture, int rows) const;
+  // The cells of a shrunk picture with its texts as characters; no columns when too few fit.
+  CellBox TextBox(const IndexedImage& picture, int rows) const;
+  // The picture without the characters' ink, under the characters placed over it.
+  void DrawUnderTexts(const TextOverlay& overlay, const CellBox& box, Byte background, int rows);
   void DrawSixel(const IndexedImage& picture, int rows);
   void DrawKitty(const IndexedImage& picture, int rows);
   void SetCursorVisible(bool visible);

@@ -2,8 +2,11 @@
 // and captions read in a terminal without pixel graphics. A character shows only while its
 // glyph's ink is still on the page in the text's colour (later drawing may have covered or
 // erased it); texts in the picture's background colour erase and show nothing. Each text
-// keeps its characters together, from the cell under its left edge, middle or right edge
-// as it was justified; horizontal texts only. Later texts win a cell.
+// keeps its characters together (blanks too, but for runs of more than four, where the
+// picture shows), from the cell under its left edge, middle or right edge
+// as it was justified; horizontal texts only. A text whose cells an earlier one took moves
+// to a free row next to its own (the nearer one first), if there is one; else later texts
+// win a cell.
 #pragma once
 
 #include <vector>

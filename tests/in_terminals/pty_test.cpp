@@ -1,7 +1,8 @@
 // The program's start in a terminal that the test plays itself through a pseudo-terminal:
 // it reads the program's queries, answers them late (as a terminal that starts the program
 // as its first process, or a slow link, does) or as tmux does, and checks which graphics
-// the title screen then comes in and that no kitty query reaches a multiplexer.
+// the title screen then comes in, that no kitty query reaches a multiplexer and that only
+// terminals that list sixel are asked about it, in a second round.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -25,6 +26,8 @@ using std::chrono::milliseconds;
 
 constexpr std::string_view kKittyQuery = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\";
 constexpr std::string_view kDeviceAttributesQuery = "\033[c";
+constexpr std::string_view kSixelSizeQuery = "\033[?2;1;0S";  // the form xterm answers
+constexpr std::string_view kAnySixelQuery = "\033[?2;1";
 
 class PlayedTerminal {
  public:
@@ -97,7 +100,8 @@ struct StartCase {
   bool insideTmux;
   int answerAfterMs;
   const char* answer;
-  const char* shows;  // what the title screen's drawing contains
+  const char* sixelAnswer;  // to the second round, null when none may come
+  const char* shows;        // what the title screen's drawing contains
 };
 // Test names show the case, not its bytes.
 void PrintTo(const StartCase& c, std::ostream* os) { *os << c.what; }
@@ -121,8 +125,29 @@ TEST_P(TerminalStart, ChoosesGraphicsFromLateAnswers) {
     EXPECT_EQ(terminal.Output().find(kKittyQuery) != std::string::npos, !c.insideTmux) << c.what;
     std::this_thread::sleep_for(milliseconds(c.answerAfterMs));
     terminal.Answer(c.answer);
+    if (c.sixelAnswer) {
+      ASSERT_TRUE(terminal.ReadUntil(kSixelSizeQuery, milliseconds(10000))) << c.what;
+      ASSERT_TRUE(terminal.ReadUntil(std::string(kSixelSizeQuery) + "\033[?1;1S\033[?2;1S\033[c",
+                                     milliseconds(10000)))
+          << c.what;
+      terminal.Answer(c.sixelAnswer);
+    }
     EXPECT_TRUE(terminal.ReadUntil(c.shows, milliseconds(10000))) << c.what;
     const std::string& out = terminal.Output();
+    if (!c.sixelAnswer) {
+      EXPECT_EQ(out.find(kAnySixelQuery), std::string::npos) << c.what;
+    }
+    const std::size_t sixel = out.find("\033P");
+    if (std::string_view(c.shows) == "\033P" && sixel != std::string::npos) {
+      // Never higher than the largest image the terminal told (350 pixels), though 24 rows
+      // of 16 pixels would hold more.
+      int width = 0, height = 0;
+      const std::size_t raster = out.find("\"1;1;", sixel);
+      ASSERT_NE(raster, std::string::npos);
+      ASSERT_EQ(std::sscanf(out.c_str() + raster, "\"1;1;%d;%d", &width, &height), 2);
+      EXPECT_GT(height, 0) << c.what;
+      EXPECT_LE(height, c.insideTmux ? 24 * 16 : 350) << c.what;
+    }
     const std::size_t image = out.find("\033_Ga=T");
     if (std::string_view(c.shows) == "\033_Ga=T" && image != std::string::npos) {
       // Placed by columns and rows that keep the picture's aspect in cells of 9x18.
@@ -145,12 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, TerminalStart,
     ::testing::Values(
         StartCase{"kitty answering after 300 ms", false, 300,
-                  "\033_Gi=31;OK\033\\\033[6;18;9t\033[4;450;720t\033[?62;c", "\033_Ga=T"},
+                  "\033_Gi=31;OK\033\\\033[6;18;9t\033[4;450;720t\033[?62;c", nullptr, "\033_Ga=T"},
         StartCase{"sixel terminal answering after 600 ms", false, 600,
-                  "\033[6;16;8t\033[?1;0;16S\033[?2;0;1000;1000S\033[?63;1;2;4;6;9;15;22c",
-                  "\033Pq"},
-        StartCase{"tmux without sixel", true, 0, "\033[?1;2c", "\xe2\x96"},
-        StartCase{"tmux with sixel", true, 0, "\033[?1;2;4c", "\033Pq"}),
+                  "\033[6;16;8t\033[?63;1;2;4;6;9;15;22c",
+                  "\033[?1;0;16S\033[?2;0;1000;350S\033[?63;1;2;4;6;9;15;22c", "\033P"},
+        StartCase{"tmux without sixel", true, 0, "\033[?1;2c", nullptr, "\xe2\x96"},
+        StartCase{"tmux with sixel", true, 0, "\033[?1;2;4c", "\033[?1;2;4c", "\033P"}),
     CaseName);
 
 }  // namespace

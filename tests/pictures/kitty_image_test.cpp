@@ -22,12 +22,12 @@ TEST(Base64, EncodesTheStandardTestVectors) {
 TEST(KittyImage, ASmallPictureGoesInOneCommand) {
   const std::string rgb("\xff\x00\x00\x00\x00\xff", 6);  // a red and a blue pixel
   EXPECT_EQ(KittyImage(rgb, 2, 1, 80, 24, 1),
-            "\033_Ga=T,f=24,s=2,v=1,c=80,r=24,i=1,C=1,q=2,m=0;/wAAAAD/\033\\");
+            "\033_Ga=T,f=24,s=2,v=1,c=80,r=24,i=1,z=-1,C=1,q=2,m=0;/wAAAAD/\033\\");
 }
 
 TEST(KittyImage, ACompressedPictureSaysSo) {
   EXPECT_EQ(KittyImage("xyz", 2, 1, 80, 24, 1, true),
-            "\033_Ga=T,f=24,s=2,v=1,c=80,r=24,i=1,o=z,C=1,q=2,m=0;eHl6\033\\");
+            "\033_Ga=T,f=24,s=2,v=1,c=80,r=24,i=1,o=z,z=-1,C=1,q=2,m=0;eHl6\033\\");
 }
 
 TEST(KittyImage, ALargePictureIsSentInChunksOf4096) {
@@ -46,7 +46,7 @@ TEST(KittyImage, ALargePictureIsSentInChunksOf4096) {
   EXPECT_EQ(more, 3u);  // all but the last announce more
   EXPECT_EQ(payload, 16384u);
   EXPECT_EQ(out.rfind("m=0;"), out.rfind("\033_G") + 3);
-  EXPECT_EQ(out.substr(0, 47), "\033_Ga=T,f=24,s=64,v=64,c=10,r=5,i=7,C=1,q=2,m=1;");
+  EXPECT_EQ(out.substr(0, 52), "\033_Ga=T,f=24,s=64,v=64,c=10,r=5,i=7,z=-1,C=1,q=2,m=1;");
 }
 
 // Base64 back to bytes, for the picture's payload.
@@ -73,8 +73,8 @@ TEST(KittyPicture, SendsTheColoursAsCompressedRgbOverTheGivenCells) {
   palette[4] = Rgb{170, 0, 0};
   palette[15] = Rgb{255, 255, 255};
   const std::string out = KittyPicture(picture, palette, 65, 24, 1);
-  ASSERT_EQ(out.substr(0, 50), "\033_Ga=T,f=24,s=3,v=2,c=65,r=24,i=1,o=z,C=1,q=2,m=0;");
-  const std::string zipped = FromBase64(out.substr(50, out.size() - 50 - 2));
+  ASSERT_EQ(out.substr(0, 55), "\033_Ga=T,f=24,s=3,v=2,c=65,r=24,i=1,o=z,z=-1,C=1,q=2,m=0;");
+  const std::string zipped = FromBase64(out.substr(55, out.size() - 55 - 2));
   std::string rgb(18, '?');
   uLongf size = rgb.size();
   ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rgb.data()), &size,

@@ -107,4 +107,15 @@ TEST(EncodeSixel, DecodingGivesThePictureBack) {
   }
 }
 
+// The colour to leave clear gets no sixels and no register, and the image a transparent
+// background, so the text under those pixels shows; a picture without it is sent as ever.
+TEST(EncodeSixel, PixelsOfTheClearColourAreLeftUnpainted) {
+  IndexedImage image(3, 1);
+  image.Set(1, 0, 16);
+  const std::vector<Rgb> palette = {{0, 0, 0}};
+  EXPECT_EQ(EncodeSixel(image, palette, 16), "\033P0;1q\"1;1;3;1#0;2;0;0;0#0@?@\033\\");
+  image.Set(1, 0, 0);
+  EXPECT_EQ(EncodeSixel(image, palette, 16), "\033Pq\"1;1;3;1#0;2;0;0;0#0@@@\033\\");
+}
+
 }  // namespace

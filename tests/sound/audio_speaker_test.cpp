@@ -178,13 +178,44 @@ TEST_F(DiskAudio, WritesEachSignalsTonesWithTheirFrequencyAndLength) {
 
 TEST(FrontendSpeaker, RingsTheBellForAttentionOnlyWithoutAnAudioDevice) {
   int bells = 0;
-  FrontendSpeaker silent(nullptr, [&bells] { ++bells; });
+  FrontendSpeaker silent(std::unique_ptr<AudioSpeaker>(), [&bells] { ++bells; });
   silent.Sound(1200);
   silent.NoSound();
   EXPECT_EQ(bells, 0);
   silent.Attention();
   EXPECT_EQ(bells, 1);
   EXPECT_FALSE(silent.Audible());
+}
+
+// The opener runs when the first tone or attention signal comes, once; silence before it
+// needs no device.
+TEST(FrontendSpeaker, OpensTheDeviceOnlyForTheFirstToneOrAttention) {
+  struct Case {
+    const char* what;
+    void (*first)(FrontendSpeaker&);
+    int bells;  // without a device, each attention signal rings the bell
+  };
+  const Case cases[] = {
+      {"tone", [](FrontendSpeaker& s) { s.Sound(1200); }, 1},
+      {"attention", [](FrontendSpeaker& s) { s.Attention(); }, 2},
+  };
+  for (const Case& c : cases) {
+    int opened = 0, bells = 0;
+    FrontendSpeaker speaker(FrontendSpeaker::Opener([&opened] {
+                              ++opened;
+                              return std::unique_ptr<AudioSpeaker>();
+                            }),
+                            [&bells] { ++bells; });
+    speaker.NoSound();
+    EXPECT_FALSE(speaker.Opened()) << c.what;
+    c.first(speaker);
+    EXPECT_TRUE(speaker.Opened()) << c.what;
+    speaker.Sound(1600);
+    speaker.Attention();
+    speaker.NoSound();
+    EXPECT_EQ(opened, 1) << c.what;
+    EXPECT_EQ(bells, c.bells) << c.what;
+  }
 }
 
 }  // namespace

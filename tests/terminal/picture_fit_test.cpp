@@ -85,4 +85,27 @@ TEST(FitCells, KeepsTheAspectUnlessTextNeedsTheColumns) {
   }
 }
 
+// A shrunk picture with its texts as characters: 80 columns at least, within the sixel limit,
+// centred in the terminal; nothing where the limit leaves fewer than 80 columns.
+TEST(FitTextCells, KeepsEightyColumnsWithinTheLimit) {
+  struct Case {
+    const char* what;
+    int columns, rows, cellWidth, cellHeight;
+    PixelSize limit;
+    CellBox box;
+  };
+  const Case cases[] = {
+      {"xterm 80x24 of 7x14", 80, 24, 7, 14, {560, 350}, {0, 0, 80, 24}},
+      {"xterm 272x74 of 7x14, limit 600x450", 272, 74, 7, 14, {600, 450}, {93, 21, 85, 31}},
+      {"a limit of fewer than 80 columns", 272, 74, 7, 14, {500, 450}, {0, 0, 0, 0}},
+      {"kitty 80x24 of 8x19", 80, 24, 8, 19, {640, 456}, {0, 0, 80, 24}},
+  };
+  for (const Case& c : cases) {
+    const CellBox box =
+        FitTextCells(640, 470, c.columns, c.rows, c.cellWidth, c.cellHeight, 80, c.limit);
+    EXPECT_EQ(box, c.box) << c.what << ": " << box.columns << "x" << box.rows << " at "
+                          << box.column << "," << box.row;
+  }
+}
+
 }  // namespace

@@ -115,10 +115,30 @@ TEST(ChooseRendering, PrefersKittyThenSixelAndObeysTheEnvironment) {
   EXPECT_EQ(ChooseRendering("bogus", sixel), GraphicsRendering::Sixel);
 }
 
-TEST(GraphicsQueries, AskTheDeviceAttributesLast) {
+TEST(GraphicsQueries, AskTheDeviceAttributesLastAndNoSixelItems) {
   EXPECT_EQ(GraphicsQueries(true),
-            "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[14t\033[?1;1S\033[?2;1S\033[c");
-  EXPECT_EQ(GraphicsQueries(false), "\033[16t\033[14t\033[?1;1S\033[?2;1S\033[c");
+            "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[14t\033[c");
+  EXPECT_EQ(GraphicsQueries(false), "\033[16t\033[14t\033[c");
+}
+
+// xterm 379 answers only the three-parameter form, at once; the two-parameter form follows
+// for terminals that take only that one, and the device attributes end the round.
+TEST(SixelQueries, AskBothFormsThenTheDeviceAttributes) {
+  EXPECT_EQ(SixelQueries(), "\033[?1;1;0S\033[?2;1;0S\033[?1;1S\033[?2;1S\033[c");
+}
+
+// Both rounds' answers read together: the second device attributes end the second round, and
+// an item answered in one form and refused in the other keeps the answer.
+TEST(ParseTerminalReplies, TwoRoundsCountTheirDeviceAttributes) {
+  const std::string first = "\033[?63;1;2;4;6;9;15;16;22;28c";
+  EXPECT_EQ(ParseTerminalReplies(first).deviceAttributeAnswers, 1);
+  const TerminalReplies both = ParseTerminalReplies(
+      first + "\033[?1;0;1024S\033[?2;0;1904;1056S\033[?1;3;0S\033[?2;1;0;0S" + first);
+  EXPECT_EQ(both.deviceAttributeAnswers, 2);
+  EXPECT_EQ(both.colorRegisters, 1024);
+  EXPECT_EQ(both.sixelWidth, 1904);
+  EXPECT_EQ(both.sixelHeight, 1056);
+  EXPECT_EQ(both.other, "");
 }
 
 }  // namespace
