@@ -2,7 +2,7 @@
 # Installs what Quorvix needs to build, run and test, from Debian's archive.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libgtest-dev libgmock-dev
-  libbenchmark-dev clang clang-format hershey-fonts-data console-setup-linux tmux gzip
+  libbenchmark-dev clang clang-format hershey-fonts-data console-setup-linux tmux gzip python3
   libsdl2-dev libcairo2-dev xterm xvfb xfonts-base x11-apps netpbm xdotool poppler-utils
   libcli11-dev nlohmann-json3-dev man-db)
 missing=()
