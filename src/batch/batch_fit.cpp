@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "batch/batch_result.h"
@@ -163,23 +165,49 @@ void AddCurvatureErrors(const BatchOptions& o, BatchResult& result) {
   }
 }
 
-void WriteLines(const std::vector<std::string>& lines, std::FILE* out) {
-  const bool terminal = isatty(fileno(out)) != 0;
-  for (const std::string& line : lines) {
-    const std::string text = terminal ? Cp437ToUtf8(line) : line;
-    std::fprintf(out, "%s\r\n", text.c_str());
+// Standard output as far as the fit got with it: a write or the final flush that failed
+// means the report or JSON is lost.
+struct Output {
+  std::FILE* file;
+  bool failed = false;
+  int error = 0;
+  void Put(const std::string& text) {
+    if (failed) return;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) Fail();
   }
+  // Flushes what is buffered; false when anything written is lost.
+  bool Finish() {
+    if (!failed && (std::fflush(file) != 0 || std::ferror(file) != 0)) Fail();
+    return !failed;
+  }
+  void Fail() {
+    failed = true;
+    error = errno;
+  }
+};
+
+void WriteLines(const std::vector<std::string>& lines, Output& out) {
+  const bool terminal = isatty(fileno(out.file)) != 0;
+  for (const std::string& line : lines) out.Put((terminal ? Cp437ToUtf8(line) : line) + "\r\n");
 }
 
-void WriteOutput(const BatchResult& result, const BatchOptions& o, std::FILE* out) {
+void WriteOutput(const BatchResult& result, const BatchOptions& o, Output& out) {
   if (o.Json) {
-    std::fprintf(out, "%s\n", BatchJson(result).c_str());
+    out.Put(BatchJson(result) + "\n");
     return;
   }
   WriteLines(
       PlainLines(FinalValuesText(State(), LastFit(), Params(), DateTimeText(), ReportForm::File)),
       out);
   if (o.ProfileErrors && result.Converged) WriteLines(ProfileLines(result), out);
+}
+
+// The exit code once the output is written: its own when the output was lost.
+int Finished(Output& out, std::FILE* err, int code) {
+  if (out.Finish()) return code;
+  std::fprintf(err, "quorvix fit: standard output: cannot be written (%s)\n",
+               std::strerror(out.error));
+  return kExitOutputLost;
 }
 
 void SaveParameters(const BatchOptions& o) {
@@ -223,8 +251,9 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
          FaultName(f.code()) + ") and are not computed");
   }
   SaveParameters(o);
-  WriteOutput(result, o, out);
-  return result.Converged ? kExitConverged : kExitNotConverged;
+  Output output{out};
+  WriteOutput(result, o, output);
+  return Finished(output, err, result.Converged ? kExitConverged : kExitNotConverged);
 }
 
 }  // namespace
@@ -237,8 +266,9 @@ int RunBatchFit(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     return kExitBadInput;
   }
   if (options.Help) {
-    std::fputs(kBatchUsage, out);
-    return kExitConverged;
+    Output output{out};
+    output.Put(kBatchUsage);
+    return Finished(output, err, kExitConverged);
   }
   static WallClock clock;
   Sys().clock = &clock;

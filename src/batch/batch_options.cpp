@@ -12,7 +12,7 @@
 #include "ui/number_text.h"
 
 const char kBatchUsage[] =
-    "usage: quorvix fit DATA [--lines F:L] [--columns X,Y[,EX,EY]]\n"
+    "usage: quorvix fit DATA|- [--lines F:L] [--columns X,Y[,EX,EY]]\n"
     "                        (--function LETTER | --formula TEXT) [--par FILE]\n"
     "                        [--set NAME=VALUE,...] [--fix NAME,...] [--free NAME,...]\n"
     "                        [--x-errors] [--method complex|random|simplex|gradient|lm]\n"

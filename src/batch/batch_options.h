@@ -12,8 +12,11 @@
 
 #include "platform/types.h"
 
+// The data file name that stands for standard input.
+inline constexpr char kStandardInput[] = "-";
+
 struct BatchOptions {
-  std::string DataFile;
+  std::string DataFile;                 // a file, or kStandardInput
   Integer FirstLine = 1, LastLine = 0;  // --lines F:L (L 0: to the end)
   Integer XColumn = 1, YColumn = 2, XErrorColumn = 3, YErrorColumn = 4;  // --columns
   char FunctionLetter = 0;                                               // --function B..Q

@@ -1,7 +1,10 @@
 #include "batch/batch_setup.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <sstream>
 
 #include "data/data_extent.h"
@@ -103,6 +106,30 @@ bool HoldsNumbers(const std::string& line, std::size_t from, int count) {
   return true;
 }
 
+std::string DataName(const BatchOptions& o) {
+  return o.DataFile == kStandardInput ? "standard input" : o.DataFile;
+}
+
+// The data: standard input for "-", a file found by the program's rules, or else a pipe
+// or device of that name (/dev/stdin, a named pipe) read to its end.
+TextReader OpenData(const std::string& file, const std::string& name) {
+  try {
+    if (file == kStandardInput) return TextReader::FromStream(stdin);
+    if (!FindReadablePath(file).empty()) return TextReader(file);
+    const std::string path = HostPath(file);
+    struct stat st {};
+    std::FILE* stream = ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)
+                            ? std::fopen(path.c_str(), "rb")
+                            : nullptr;
+    if (stream) {
+      const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(stream, std::fclose);
+      return TextReader::FromStream(stream);
+    }
+  } catch (const RunTimeFault&) {
+  }
+  throw BatchInputError(name + ": cannot be read");
+}
+
 }  // namespace
 
 int FindParameterSlot(const ParamTable& table, int rowCount, const std::string& name) {
@@ -149,24 +176,24 @@ void LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
   data.YColumn = o.YColumn;
   data.XErrorColumn = o.XErrorColumn;
   data.YErrorColumn = o.YErrorColumn;
-  if (FindReadablePath(o.DataFile).empty()) throw BatchInputError(o.DataFile + ": cannot be read");
-  TextReader file(o.DataFile);
+  const std::string name = DataName(o);
+  TextReader file = OpenData(o.DataFile, name);
   int skipped = 0;
   const PointRead read = ReadDataPoints(file, data, [&skipped](const std::string&) { ++skipped; });
   if (read.outcome == ReadOutcome::kTooMany)
-    throw BatchInputError(o.DataFile + ": too many data points - only " +
-                          std::to_string(kMaxDataPoints) + " points are allowed");
+    throw BatchInputError(name + ": too many data points - only " + std::to_string(kMaxDataPoints) +
+                          " points are allowed");
   if (read.outcome == ReadOutcome::kNoPoints)
-    throw BatchInputError(o.DataFile + ": no correct data points");
+    throw BatchInputError(name + ": no correct data points");
   if (skipped > 0 && warn)
-    warn(o.DataFile + ": " + std::to_string(skipped) + " lines are not data points, skipped");
+    warn(name + ": " + std::to_string(skipped) + " lines are not data points, skipped");
   TakeOverPoints(read, data);
   ProgramState& s = State();
   s.Options.DataFileName = Cut(o.DataFile, 255);
   s.DataExtent = s.DrawWindow = s.FitRange = RectWithMargin(PointBounds(data), kDefaultMaxX);
   s.DataLoaded = true;
   if (SelectFitPoints(data, s.FitRange) == 0)
-    throw BatchInputError(o.DataFile + ": no point has a positive y error (column " +
+    throw BatchInputError(name + ": no point has a positive y error (column " +
                           std::to_string(o.YErrorColumn) + ")");
 }
 
