@@ -76,10 +76,11 @@ struct FitTrace {
   bool errorsStarted = false;
 };
 
-// The fit itself.
-FitRunReport RunFit(FitTrace& trace) {
+// The fit itself. A Complex run has bounds here, so that every batch run ends.
+FitRunReport RunFit(const BatchOptions& o, FitTrace& trace) {
   ParamVector& evaluated = trace.evaluated;
   FitCallbacks callbacks;
+  callbacks.ComplexBounds = {o.ComplexPasses, true};
   callbacks.BeforeErrors = [&trace] { trace.errorsStarted = true; };
   callbacks.ChiSquare = [&evaluated](const ParamVector& p) {
     evaluated = p;
@@ -229,7 +230,7 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   FitTrace trace;
   bool errorsFailed = false;
   try {
-    RunFit(trace);
+    RunFit(o, trace);
   } catch (const RunTimeFault& f) {
     if (f.code() == fault::kBreak) throw;
     // The values of a converged fit stand when only its error analysis faulted.

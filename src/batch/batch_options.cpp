@@ -16,8 +16,11 @@ const char kBatchUsage[] =
     "                        (--function LETTER | --formula TEXT) [--par FILE]\n"
     "                        [--set NAME=VALUE,...] [--fix NAME,...] [--free NAME,...]\n"
     "                        [--x-errors] [--method complex|random|simplex|gradient|lm]\n"
-    "                        [--limit N] [--limits R,S,G] [--save-par FILE] [--json]\n"
-    "                        [--profile-errors]\n";
+    "                        [--limit N] [--limits R,S,G[,P]] [--save-par FILE] [--json]\n"
+    "                        [--profile-errors]\n"
+    "DATA - is standard input. A complex run ends, not converged, after P passes of a\n"
+    "Simplex chunk and a Gradient attempt (default 1000), after more than 10 passes without a\n"
+    "lower chi-square, or at a pass that repeats an earlier one.\n";
 
 namespace {
 
@@ -142,17 +145,21 @@ void ReadLimit(ArgumentReader& in, const std::string& value, BatchOptions& o) {
 void ReadComplexLimits(ArgumentReader& in, const std::string& value, BatchOptions& o) {
   const auto parts = SplitAt(value, ',');
   std::array<Integer, 3> limits{};
-  bool ok = parts.size() == 3;
+  bool ok = parts.size() == 3 || parts.size() == 4;
   for (std::size_t i = 0; ok && i < 3; ++i) {
     const auto limit = ToInteger(parts[i], 1, 32767);
     ok = limit.has_value();
     if (ok) limits[i] = *limit;
   }
-  if (!ok) {
-    in.Fail("--limits " + value + ": expected R,S,G, the Random, Simplex and Gradient limits");
+  const auto passes = ok && parts.size() == 4 ? ToInteger(parts[3], 1, 32767) : std::nullopt;
+  if (!ok || (parts.size() == 4 && !passes)) {
+    in.Fail("--limits " + value +
+            ": expected R,S,G or R,S,G,P, the Random, Simplex and Gradient limits and the "
+            "passes, each 1 to 32767");
     return;
   }
   o.ComplexLimits = limits;
+  if (passes) o.ComplexPasses = *passes;
 }
 
 // One option with its value; false when the name is no option.

@@ -12,6 +12,10 @@
 
 #include "platform/types.h"
 
+// A Complex run's bound on its passes (Simplex chunk and Gradient attempt) unless --limits
+// gives one.
+constexpr int kDefaultComplexPasses = 1000;
+
 // The data file name that stands for standard input.
 inline constexpr char kStandardInput[] = "-";
 
@@ -27,7 +31,8 @@ struct BatchOptions {
   bool XErrors = false;                                 // --x-errors
   std::string Method = "lm";                            // --method
   std::optional<Integer> Limit;                         // --limit N
-  std::optional<std::array<Integer, 3>> ComplexLimits;  // --limits R,S,G
+  std::optional<std::array<Integer, 3>> ComplexLimits;  // --limits R,S,G[,P]
+  int ComplexPasses = kDefaultComplexPasses;            // P: at most this many passes
   std::string SaveParFile;                              // --save-par
   bool Json = false;                                    // --json
   bool ProfileErrors = false;                           // --profile-errors

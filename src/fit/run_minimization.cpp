@@ -36,7 +36,8 @@ FullResiduals ResidualsOf(const FitCallbacks& callbacks) {
 }
 
 void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem& problem,
-               FitResult& result, const PackedResiduals& residuals) {
+               FitResult& result, const PackedResiduals& residuals,
+               const ComplexRunBounds& complexBounds) {
   const OptionSet& options = state.Options;
   MinimizeMethod method = nullptr;
   Integer limit = 0;
@@ -58,7 +59,7 @@ void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem&
       ComplexMethod(context, problem.Point, problem.Steps, problem.Accuracies, problem.Lower,
                     problem.Upper, options.MaxIterCxRand, options.MaxIterCxSimp,
                     options.MaxIterCxGrad, result.IterationCount, result.Converged,
-                    result.MethodHalted, state.StopRequested, state.MethodCode);
+                    result.MethodHalted, state.StopRequested, state.MethodCode, complexBounds);
       return;
     case kMethodLevenbergMarquardt:
       LevenbergMarquardtMethod(context, residuals, problem.Point, problem.Steps, problem.Accuracies,
@@ -136,7 +137,8 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
     result.IterationCount = 0;
     result.MethodHalted = result.Converged = false;
     RunMethod(state, context, problem, result,
-              MakePackedResiduals(table.Value, result.Packing, ResidualsOf(callbacks)));
+              MakePackedResiduals(table.Value, result.Packing, ResidualsOf(callbacks)),
+              callbacks.ComplexBounds);
   }
   UnpackFree(result.Packing, problem.Point, table.Value);
 

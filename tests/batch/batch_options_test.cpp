@@ -51,6 +51,11 @@ TEST(ParseBatchArguments, DefaultsAreTheReadersColumnsAndLevenbergMarquardt) {
   const BatchOptions complex =
       Parsed({"d.dat", "--function", "B", "--method", "complex", "--limits", "5,6,7"});
   EXPECT_EQ(*complex.ComplexLimits, (std::array<Integer, 3>{5, 6, 7}));
+  EXPECT_EQ(complex.ComplexPasses, kDefaultComplexPasses);
+  const BatchOptions passes =
+      Parsed({"d.dat", "--function", "B", "--method", "complex", "--limits", "1,1,1,40"});
+  EXPECT_EQ(*passes.ComplexLimits, (std::array<Integer, 3>{1, 1, 1}));
+  EXPECT_EQ(passes.ComplexPasses, 40);
   const BatchOptions xy = Parsed({"d.dat", "--formula", "A", "--columns", "3,4"});
   EXPECT_EQ(xy.XErrorColumn + xy.YErrorColumn, 0);
 }
@@ -80,6 +85,10 @@ TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
       {{"d", "--formula", "A", "--method", "complex", "--limit", "9"}, "--limit: --method complex"},
       {{"d", "--formula", "A", "--limits", "1,2,3"}, "--limits: only for --method complex"},
       {{"d", "--formula", "A", "--method", "complex", "--limits", "1,2"}, "--limits 1,2: expected"},
+      {{"d", "--formula", "A", "--method", "complex", "--limits", "1,2,3,0"},
+       "--limits 1,2,3,0: expected"},
+      {{"d", "--formula", "A", "--method", "complex", "--limits", "1,2,3,4,5"},
+       "--limits 1,2,3,4,5: expected"},
       {{"d", "--formula", std::string(51, 'A')}, "--formula: longer than 50 characters"},
   };
   for (const auto& c : cases) {

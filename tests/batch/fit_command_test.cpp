@@ -293,4 +293,20 @@ TEST_F(FitCommand, DataFromStandardInput) {
       << empty.err;
 }
 
+// A data set that no Gauss can reach (a point of 287640 with an error of 0.02 far from the
+// others): chi-square is the same wherever the Complex chain goes. With small limits no
+// Gradient attempt can stagnate and no pass repeats; the batch run ends all the same, not
+// converged, after more than 10 passes without a lower chi-square, or at its bound on passes.
+TEST_F(FitCommand, EveryComplexRunEnds) {
+  folder.Write("plateau.dat",
+               "0.0 1.0 0.1 0.5\n5.40 287640 0.02 0.5\n6 3 0 0\n7 2.5 0.1 0.5\n7 2.5 0.1 0.5\n");
+  for (const char* limits : {"1,1,1", "10,20,1", "1,1,1,3", "10,20,100"}) {
+    const FitProcess run = folder.Run(
+        {"plateau.dat", "--function", "H", "--method", "complex", "--limits", limits, "--json"});
+    EXPECT_EQ(run.exitCode, 1) << limits << ": " << run.err;
+    EXPECT_NE(run.out.find("{\"converged\": false, \"method\": \"complex\""), std::string::npos)
+        << run.out;
+  }
+}
+
 }  // namespace
