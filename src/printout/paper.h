@@ -10,6 +10,7 @@
 // are ignored. Text wraps at 8 inches; paper running past the sheet goes on the next.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,11 @@ struct Sheet {
   std::vector<InkRect> ink;
 };
 
-// The sheets the bytes fill: at least one, and none after the last sheet with ink.
+// Prints the bytes and hands each sheet to `done` as soon as the paper has left it, in
+// order (the paper only moves on, so a sheet the head has left is finished): at least one
+// sheet, blank ones between inked ones too, none after the last sheet with ink. Only the
+// sheets under the head are kept meanwhile. Returns the number of sheets handed on.
+int PrintSheetBySheet(const std::string& bytes, const std::function<void(const Sheet&)>& done);
+
+// The sheets the bytes fill, all at once.
 std::vector<Sheet> PrintOnPaper(const std::string& bytes);
