@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/files.h"
 #include "printout/printout_file.h"
 
 PagePrinterPort::PagePrinterPort(std::string target)
@@ -11,6 +12,11 @@ PagePrinterPort::PagePrinterPort(std::string target)
 
 bool PagePrinterPort::Send(const std::string& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (writeFailed_) {
+    writeFailed_ = false;  // told now; a later print tries again
+    return false;
+  }
+  if (!CanOpenForWriting(target_)) return false;
   bytes_ += bytes;
   unwritten_ = true;
   lastSend_ = std::chrono::steady_clock::now();
@@ -49,7 +55,10 @@ void PagePrinterPort::Finish() {
 
 void PagePrinterPort::Write(const std::string& bytes) {
   std::string error;
-  if (!WritePrintout(bytes, target_, error)) std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+  if (WritePrintout(bytes, target_, error)) return;
+  std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+  std::lock_guard<std::mutex> lock(mutex_);
+  writeFailed_ = true;
 }
 
 bool InstallPagePrinter(const std::string& target) {

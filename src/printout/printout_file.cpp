@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -56,10 +58,22 @@ void DrawSheet(cairo_t* cr, const Sheet& sheet) {
   cairo_surface_destroy(mask);
 }
 
+// cairo's own file output does not notice a failed write: the PDF goes through ours.
+cairo_status_t WriteToFile(void* file, const unsigned char* data, unsigned int length) {
+  return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
+}
+
 // One page a sheet, each drawn and handed to cairo as the printer finishes it.
 bool WritePdf(const std::string& bytes, const std::string& path, std::string& error) {
-  cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), paper::kWidth * kPointsPerInch,
-                                                  paper::kHeight * kPointsPerInch);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(
+      WriteToFile, file, paper::kWidth * kPointsPerInch, paper::kHeight * kPointsPerInch);
   cairo_t* cr = cairo_create(pdf);
   PrintSheetBySheet(bytes, [cr](const Sheet& sheet) {
     DrawSheet(cr, sheet);
@@ -67,8 +81,10 @@ bool WritePdf(const std::string& bytes, const std::string& path, std::string& er
   });
   cairo_destroy(cr);
   cairo_surface_finish(pdf);
-  const cairo_status_t status = cairo_surface_status(pdf);
+  cairo_status_t status = cairo_surface_status(pdf);
   cairo_surface_destroy(pdf);
+  const bool closed = std::fflush(file) == 0 && std::ferror(file) == 0;
+  if (std::fclose(file) != 0 || !closed) status = CAIRO_STATUS_WRITE_ERROR;
   if (status == CAIRO_STATUS_SUCCESS) return true;
   error = "cannot write " + path + ": " + cairo_status_to_string(status);
   return false;
