@@ -1,0 +1,30 @@
+// Fuzz target: a printer file, the bytes a dot-matrix printer receives, as the page
+// printer puts them on paper. Every sheet handed on must hold its ink within the sheet's
+// height, the count must be the sheets handed on, and each sheet must rasterize.
+#include "fuzz_target.h"
+#include "printout/paper.h"
+#include "printout/sheet_raster.h"
+
+namespace {
+
+constexpr int kFuzzDpi = 24;  // pictures small enough to draw every sheet of every input
+constexpr double kSlack = 1e-9;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  int handed = 0;
+  const int count = PrintSheetBySheet(FuzzText(data, size), [&handed](const Sheet& sheet) {
+    ++handed;
+    for (const InkRect& r : sheet.ink) {
+      FUZZ_CHECK(r.y >= -kSlack && r.y < paper::kHeight + kSlack);
+      FUZZ_CHECK(r.width >= 0 && r.height > 0 && r.x >= paper::kLeftMargin - kSlack);
+    }
+    const GreyPicture picture = RasterizeSheet(sheet, kFuzzDpi);
+    FUZZ_CHECK(picture.pixels.size() ==
+               static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+  });
+  FUZZ_CHECK(count == handed && count >= 1);
+  FUZZ_CHECK(static_cast<std::size_t>(count) <= size + 1);
+  return 0;
+}
