@@ -1,6 +1,7 @@
 // Fuzz target: a printer file, the bytes a dot-matrix printer receives, as the page
-// printer puts them on paper. Every sheet handed on must hold its ink within the sheet's
-// height, the count must be the sheets handed on, and each sheet must rasterize.
+// printer puts them on paper. Every sheet handed on must hold ink only where it touches the
+// sheet (a rectangle across the edge goes on both sheets), the count must be the sheets
+// handed on, and each sheet must rasterize.
 #include "fuzz_target.h"
 #include "printout/paper.h"
 #include "printout/sheet_raster.h"
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count = PrintSheetBySheet(FuzzText(data, size), [&handed](const Sheet& sheet) {
     ++handed;
     for (const InkRect& r : sheet.ink) {
-      FUZZ_CHECK(r.y >= -kSlack && r.y < paper::kHeight + kSlack);
+      FUZZ_CHECK(r.y + r.height > -kSlack && r.y < paper::kHeight + kSlack);  // on the sheet
       FUZZ_CHECK(r.width >= 0 && r.height > 0 && r.x >= paper::kLeftMargin - kSlack);
     }
     const GreyPicture picture = RasterizeSheet(sheet, kFuzzDpi);

@@ -34,6 +34,6 @@ ReplacementPlan PlanReplacement(const std::string& path);
 // mode, or the usual mode of a new file; -1 when the folder takes no new file.
 int CreateReplacementFile(const ReplacementPlan& plan);
 
-// Writes text over the target in place and syncs it; the ending signals wait meanwhile, so
-// a signal the program catches never finds the file half written. False on a failed write.
+// Writes text over the target in place and syncs it; the ending signals wait meanwhile in
+// the calling thread. False on a failed write.
 bool OverwriteInPlace(const std::string& target, const std::string& text);

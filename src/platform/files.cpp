@@ -275,10 +275,11 @@ void TextWriter::Commit() {
 void TextWriter::CommitInPlace() {
   if (!inPlace_) return;
   inPlace_ = false;
-  if (!OverwriteInPlace(finalPath_, inPlaceText_)) {
-    ForgetUnfinishedFile(writePath_);  // the new text stays readable there
-    atomic_ = false;
-    RaiseFault(fault::kWriteError);
-  }
-  Discard();
+  // From here on the replacement file is the new text's safe copy: a signal that ends the
+  // program (in any thread) leaves it, and so does a failed write.
+  ForgetUnfinishedFile(writePath_);
+  const bool keptCopy = atomic_;
+  atomic_ = false;
+  if (!OverwriteInPlace(finalPath_, inPlaceText_)) RaiseFault(fault::kWriteError);
+  if (keptCopy) ::unlink(writePath_.c_str());
 }
