@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 
@@ -115,11 +117,12 @@ std::string StopOfFit(const FitResult& fit) {
   return fit.MethodHalted ? "halted" : "";
 }
 
-// The fit itself.
+// The fit itself. A Complex run has bounds here, so that every batch run ends.
 FitRunReport RunFit(const BatchOptions& o, FitTrace& trace, const DataTable& table) {
   ParamVector& evaluated = trace.evaluated;
   FitCallbacks callbacks;
   callbacks.Tolerances = TolerancesOf(o);
+  callbacks.ComplexBounds = {o.ComplexPasses, true};
   callbacks.BeforeErrors = [&trace] { trace.errorsStarted = true; };
   callbacks.ChiSquare = [&evaluated, &table](const ParamVector& p) {
     evaluated = p;
@@ -243,23 +246,49 @@ void AddCurvatureErrors(const BatchOptions& o, BatchResult& result, const DataTa
   }
 }
 
-void WriteLines(const std::vector<std::string>& lines, std::FILE* out) {
-  const bool terminal = isatty(fileno(out)) != 0;
-  for (const std::string& line : lines) {
-    const std::string text = terminal ? Cp437ToUtf8(line) : line;
-    std::fprintf(out, "%s\r\n", text.c_str());
+// Standard output as far as the fit got with it: a write or the final flush that failed
+// means the report or JSON is lost.
+struct Output {
+  std::FILE* file;
+  bool failed = false;
+  int error = 0;
+  void Put(const std::string& text) {
+    if (failed) return;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) Fail();
   }
+  // Flushes what is buffered; false when anything written is lost.
+  bool Finish() {
+    if (!failed && (std::fflush(file) != 0 || std::ferror(file) != 0)) Fail();
+    return !failed;
+  }
+  void Fail() {
+    failed = true;
+    error = errno;
+  }
+};
+
+void WriteLines(const std::vector<std::string>& lines, Output& out) {
+  const bool terminal = isatty(fileno(out.file)) != 0;
+  for (const std::string& line : lines) out.Put((terminal ? Cp437ToUtf8(line) : line) + "\r\n");
 }
 
-void WriteOutput(const BatchResult& result, const BatchOptions& o, std::FILE* out) {
+void WriteOutput(const BatchResult& result, const BatchOptions& o, Output& out) {
   if (o.Json) {
-    std::fprintf(out, "%s\n", BatchJson(result).c_str());
+    out.Put(BatchJson(result) + "\n");
     return;
   }
   WriteLines(PlainLines(FinalValuesText(State(), LastFit(), Params(), DateTimeText(),
                                         ReportForm::File, result.Ndf)),
              out);
   if (o.ProfileErrors && result.Converged) WriteLines(ProfileLines(result), out);
+}
+
+// The exit code once the output is written: its own when the output was lost.
+int Finished(Output& out, std::FILE* err, int code) {
+  if (out.Finish()) return code;
+  std::fprintf(err, "quorvix fit: standard output: cannot be written (%s)\n",
+               std::strerror(out.error));
+  return kExitOutputLost;
 }
 
 void SaveParameters(const BatchOptions& o) {
@@ -304,8 +333,9 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
          FaultName(f.code()) + ") and are not computed");
   }
   SaveParameters(o);
-  WriteOutput(result, o, out);
-  return result.Converged ? kExitConverged : kExitNotConverged;
+  Output output{out};
+  WriteOutput(result, o, output);
+  return Finished(output, err, result.Converged ? kExitConverged : kExitNotConverged);
 }
 
 // One fit of a file with the options, its faults turned into their exit status.
@@ -332,8 +362,9 @@ int RunBatchFit(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     return kExitBadInput;
   }
   if (options.Help) {
-    std::fputs(BatchHelp().c_str(), out);
-    return kExitConverged;
+    Output output{out};
+    output.Put(BatchHelp());
+    return Finished(output, err, kExitConverged);
   }
   static WallClock clock;
   Sys().clock = &clock;

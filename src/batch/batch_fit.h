@@ -7,7 +7,8 @@
 // report as the log file gets it (UTF-8 when out is a terminal) or one JSON object.
 // Exit codes: 0 converged, 1 not converged, 2 bad usage or input (the message names the
 // file, line or option), 3 an arithmetic fault in the model (its code and the parameters),
-// 4 output that could not be written; several files: the highest of their statuses.
+// 4 the report, JSON or usage could not be written to out (a full disk, a closed output);
+// several files: the highest of their statuses.
 #pragma once
 
 #include <cstdio>

@@ -124,16 +124,20 @@ void ReadJobs(const std::string& value, BatchOptions& o) {
 void ReadComplexLimits(const std::string& value, BatchOptions& o) {
   const auto parts = SplitAt(value, ',');
   std::array<Integer, 3> limits{};
-  bool ok = parts.size() == 3;
+  bool ok = parts.size() == 3 || parts.size() == 4;
   for (std::size_t i = 0; ok && i < 3; ++i) {
     const auto limit = ToInteger(parts[i], 1, 32767);
     ok = limit.has_value();
     if (ok) limits[i] = *limit;
   }
-  if (!ok) {
-    Fail("--limits " + value + ": expected R,S,G, the Random, Simplex and Gradient limits");
+  const auto passes = ok && parts.size() == 4 ? ToInteger(parts[3], 1, 32767) : std::nullopt;
+  if (!ok || (parts.size() == 4 && !passes)) {
+    Fail("--limits " + value +
+         ": expected R,S,G or R,S,G,P, the Random, Simplex and Gradient limits and the "
+         "passes, each 1 to 32767");
   }
   o.ComplexLimits = limits;
+  if (passes) o.ComplexPasses = *passes;
 }
 
 // "complex, random, simplex, gradient or lm".
@@ -255,10 +259,12 @@ void AddMethodOptions(CLI::App& app, BatchOptions& o) {
                "lm stops when the scaled gradient (the largest cosine between the residuals and "
                "a column of the Jacobian) is at most T, 0 <= T < 1",
                defaults.Gradient);
-  AddRead(app, "--limits", "R,S,G", ReadComplexLimits, o,
+  AddRead(app, "--limits", "R,S,G[,P]", ReadComplexLimits, o,
           "the iteration limits of complex's Random, Simplex and Gradient stages, each 1 to "
-          "32767")
-      ->default_str(DefaultComplexLimits());
+          "32767, and P the passes (a Simplex chunk and a Gradient attempt) after which the run "
+          "ends not converged; it also ends after more than 10 passes without a lower "
+          "chi-square and at a pass that repeats an earlier one")
+      ->default_str(DefaultComplexLimits() + "," + std::to_string(kDefaultComplexPasses));
 }
 
 void AddOutputOptions(CLI::App& app, BatchOptions& o) {
@@ -306,12 +312,12 @@ std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& o) {
       "same); 2 bad usage or input, the message naming the option, the file or the line; 3 an "
       "arithmetic fault in the model, with its code and the parameter values.");
   app->option_defaults()->group("Arguments and options");
-  app->add_option(
-         "DATA", o.DataFiles,
-         "the data files, each fitted on its own with the same options, the results written in "
-         "their order; each read at full precision, fields split at blanks, tabs or "
-         "commas, lines that are not data skipped; the fit points are those with a "
-         "positive y error")
+  app->add_option("DATA", o.DataFiles,
+                  "the data files (- for standard input), each fitted on its own with the same "
+                  "options, the results written in their order; each read at full precision, "
+                  "fields split at blanks, tabs or "
+                  "commas, lines that are not data skipped; the fit points are those with a "
+                  "positive y error")
       ->required();
   const BatchOptions defaults;
   AddRead(*app, "--lines", "F:L", ReadLines, o,

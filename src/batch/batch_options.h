@@ -17,9 +17,16 @@ namespace CLI {
 class App;
 }
 
+// A Complex run's bound on its passes (Simplex chunk and Gradient attempt) unless --limits
+// gives one.
+constexpr int kDefaultComplexPasses = 1000;
+
+// The data file name that stands for standard input.
+inline constexpr char kStandardInput[] = "-";
+
 struct BatchOptions {
   std::vector<std::string> DataFiles;   // DATA...: one fit each, in this order
-  std::string DataFile;                 // the file of the fit at hand
+  std::string DataFile;                 // the file of the fit at hand, or kStandardInput
   int Jobs = 0;                         // --jobs N: fits at once; 0: one per processor
   Integer FirstLine = 1, LastLine = 0;  // --lines F:L (L 0: to the end)
   Integer XColumn = 1, YColumn = 2, XErrorColumn = 3, YErrorColumn = 4;  // --columns
@@ -31,7 +38,8 @@ struct BatchOptions {
   bool XErrors = false;                                 // --x-errors
   std::string Method = "lm";                            // --method
   std::optional<Integer> Limit;                         // --limit N
-  std::optional<std::array<Integer, 3>> ComplexLimits;  // --limits R,S,G
+  std::optional<std::array<Integer, 3>> ComplexLimits;  // --limits R,S,G[,P]
+  int ComplexPasses = kDefaultComplexPasses;            // P: at most this many passes
   std::optional<Extended> XTol, FTol, GTol;             // --xtol, --ftol, --gtol (lm)
   std::string SaveParFile;                              // --save-par
   bool Json = false;                                    // --json

@@ -1,8 +1,11 @@
 #include "batch/batch_setup.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "data/data_table.h"
@@ -101,6 +104,10 @@ bool HoldsNumbers(const std::string& line, std::size_t from, int count) {
   return true;
 }
 
+std::string DataName(const BatchOptions& o) {
+  return o.DataFile == kStandardInput ? "standard input" : o.DataFile;
+}
+
 }  // namespace
 
 int FindParameterSlot(const ParamTable& table, int rowCount, const std::string& name) {
@@ -176,11 +183,19 @@ DataTable ReadBatchData(std::istream& in, const std::string& name, const BatchOp
 }
 
 DataTable LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
-  const std::string path = FindReadablePath(o.DataFile);
-  std::ifstream in(path, std::ios::binary);
-  if (path.empty() || !in) throw BatchInputError(o.DataFile + ": cannot be read");
+  const std::string name = DataName(o);
   State().Options.DataFileName = Cut(o.DataFile, 255);
-  return ReadFailingAsInput(o.DataFile, [&] { return ReadBatchData(in, o.DataFile, o, warn); });
+  if (o.DataFile == kStandardInput)
+    return ReadFailingAsInput(name, [&] { return ReadBatchData(std::cin, name, o, warn); });
+  // A file found by the program's rules, or else a pipe or device of that name (/dev/stdin,
+  // a named pipe), read to its end.
+  std::string path = FindReadablePath(o.DataFile);
+  if (path.empty()) path = HostPath(o.DataFile);
+  struct stat st {};
+  std::ifstream in;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) in.open(path, std::ios::binary);
+  if (!in.is_open() || !in) throw BatchInputError(name + ": cannot be read");
+  return ReadFailingAsInput(name, [&] { return ReadBatchData(in, name, o, warn); });
 }
 
 void SetUpBatchModel(const BatchOptions& o, const WarningSink& warn) {

@@ -1,6 +1,7 @@
 #include "fit/complex_method.h"
 
 #include "fit/gradient_method.h"
+#include "fit/pass_history.h"
 #include "fit/random_method.h"
 #include "fit/simplex_method.h"
 
@@ -11,25 +12,29 @@ struct MethodVectors {
   PackedVector x, steps, accuracies, lower, upper;
 };
 
-// Two points alike in every element, chi-square included.
-bool SamePoint(const PackedVector& a, const PackedVector& b, int m) {
-  for (int i = 1; i <= m; ++i)
-    if (!(a[i] == b[i])) return false;
-  return true;
-}
+// How the passes of a run stand against its bounds.
+struct PassWatch {
+  const ComplexRunBounds& bounds;
+  PassHistory history;
+  Extended lowest;  // the lowest chi-square of the run so far
+  long passes = 0;
+  int stagnant = 0;
 
-// What one pass of the loop leaves: the Simplex chunk's point and spreads (all the next
-// chunk starts from) and the Gradient attempt's point.
-struct LoopEnd {
-  PackedVector simplexPoint{}, simplexSpread{}, gradientPoint{};
-  bool valid = false;
+  // The end a finished pass brings, as the flags of the run: a repeat or stagnation ends
+  // it as a stop, the bound on passes as a halt. False while the run goes on.
+  bool Ends(const ComplexPass& pass, int m, bool& methodHalted, bool& stopRequested) {
+    const Extended chi = pass.GradientPoint[m];
+    stagnant = chi < lowest ? 0 : stagnant + 1;
+    if (chi < lowest) lowest = chi;
+    if (history.Repeats(pass) ||
+        (bounds.EndWhenPassesStagnate && stagnant > kComplexStagnantPasses)) {
+      stopRequested = true;
+      return true;
+    }
+    methodHalted = ++passes == bounds.MaxPasses;
+    return methodHalted;
+  }
 };
-
-bool Repeats(const LoopEnd& previous, const LoopEnd& now, int m) {
-  return previous.valid && SamePoint(previous.simplexPoint, now.simplexPoint, m) &&
-         SamePoint(previous.simplexSpread, now.simplexSpread, m) &&
-         SamePoint(previous.gradientPoint, now.gradientPoint, m);
-}
 
 void Finish(const MethodVectors& set, PackedVector& x, PackedVector& accuracies) {
   x = set.x;
@@ -46,7 +51,7 @@ void ComplexMethod(const MethodContext& context, PackedVector& x, const PackedVe
                    PackedVector& accuracies, const PackedVector& lower, const PackedVector& upper,
                    Integer randomLimit, Integer simplexLimit, Integer gradientLimit,
                    Integer& iterationCount, bool& converged, bool& methodHalted,
-                   bool& stopRequested, Integer& methodCode) {
+                   bool& stopRequested, Integer& methodCode, const ComplexRunBounds& bounds) {
   const MethodVectors caller{x, steps, accuracies, lower, upper};
   MethodVectors a = caller, b = caller;
   iterationCount = 0;
@@ -55,7 +60,7 @@ void ComplexMethod(const MethodContext& context, PackedVector& x, const PackedVe
                converged, methodHalted, stopRequested);
   b.x = a.x;
   if (stopRequested) return Finish(a, x, accuracies);
-  LoopEnd previous;
+  PassWatch watch{bounds, PassHistory(context.PackedCount), a.x[context.PackedCount]};
   for (;;) {
     bool simplexConverged = false;  // a chunk's own convergence does not end the chain
     converged = methodHalted = stopRequested = false;
@@ -72,13 +77,8 @@ void ComplexMethod(const MethodContext& context, PackedVector& x, const PackedVe
                    iterationCount, converged, methodHalted, stopRequested);
     x = a.x;
     if (converged || stopRequested) return Finish(a, x, accuracies);
-    // A pass that repeats the previous one exactly would repeat for ever: end the run, not
-    // converged, as a stagnating Gradient attempt does.
-    const LoopEnd now{b.x, b.accuracies, a.x, true};
-    if (Repeats(previous, now, context.PackedCount)) {
-      stopRequested = true;
+    // A pass that repeats an earlier one exactly would be followed by the same passes again.
+    if (watch.Ends({b.x, b.accuracies, a.x}, context.PackedCount, methodHalted, stopRequested))
       return Finish(a, x, accuracies);
-    }
-    previous = now;
   }
 }

@@ -37,7 +37,7 @@ FullResiduals ResidualsOf(const FitCallbacks& callbacks) {
 
 void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem& problem,
                FitResult& result, const PackedResiduals& residuals,
-               const LeastSquaresTolerances& tolerances) {
+               const LeastSquaresTolerances& tolerances, const ComplexRunBounds& complexBounds) {
   const OptionSet& options = state.Options;
   MinimizeMethod method = nullptr;
   Integer limit = 0;
@@ -59,7 +59,7 @@ void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem&
       ComplexMethod(context, problem.Point, problem.Steps, problem.Accuracies, problem.Lower,
                     problem.Upper, options.MaxIterCxRand, options.MaxIterCxSimp,
                     options.MaxIterCxGrad, result.IterationCount, result.Converged,
-                    result.MethodHalted, state.StopRequested, state.MethodCode);
+                    result.MethodHalted, state.StopRequested, state.MethodCode, complexBounds);
       return;
     case kMethodLevenbergMarquardt:
       LevenbergMarquardtMethod(context, residuals, problem.Point, problem.Steps, tolerances,
@@ -146,7 +146,7 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
     result.Stop = LeastSquaresStop::None;
     RunMethod(state, context, problem, result,
               MakePackedResiduals(table.Value, result.Packing, ResidualsOf(callbacks)),
-              callbacks.Tolerances);
+              callbacks.Tolerances, callbacks.ComplexBounds);
   }
   UnpackFree(result.Packing, problem.Point, table.Value);
 

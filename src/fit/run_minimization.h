@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "fit/complex_method.h"
 #include "fit/fit_result.h"
 #include "fit/least_squares_stop.h"
 #include "fit/method.h"
@@ -27,6 +28,7 @@ struct FitCallbacks {
   std::function<void()> BeforeMethod;
   // Called once before the error analysis of a converged fit (the dialogue's status line).
   std::function<void()> BeforeErrors;
+  ComplexRunBounds ComplexBounds;  // none for the interactive fit
 };
 
 enum class FitOutcome { Ran, NoFreeParameters, NdfBelowOne, Abandoned };

@@ -112,6 +112,7 @@ void ShowFinalValuesDialog() {
     LogReport(WriteFinalValues);
     if (LastFit().ErrorsComputed) LogReport(WriteCorrelations);
   }
+  con.GotoXY(1, 1);  // a notice that logging stopped left the cursor on row 25
   ShowOnScreen(WriteFinalValues);
   RunFinalValuesKeys();
   ClearEntryRows();

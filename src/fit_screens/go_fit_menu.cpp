@@ -48,7 +48,7 @@ void DrawEntry(const GoFitEntry& e) {
 void EnterLimit(const GoFitEntry& e) {
   ShowStatus(e.prompt);
   Con().GotoXY(1, 24);
-  EnterInteger(State().Options.*e.limit);
+  EnterInt16(State().Options.*e.limit);  // 40000 is refused, not kept as -25536
   WriteLimit(e);
 }
 

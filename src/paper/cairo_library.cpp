@@ -26,8 +26,9 @@ QUORVIX_FROM_CAIRO(cairo_surface_t*, cairo_image_surface_create, nullptr,
 QUORVIX_FROM_CAIRO(unsigned char*, cairo_image_surface_get_data, nullptr,
                    (cairo_surface_t * surface), (surface))
 QUORVIX_FROM_CAIRO(int, cairo_image_surface_get_stride, 0, (cairo_surface_t * surface), (surface))
-QUORVIX_FROM_CAIRO(cairo_surface_t*, cairo_pdf_surface_create, nullptr,
-                   (const char* filename, double width, double height), (filename, width, height))
+QUORVIX_FROM_CAIRO(cairo_surface_t*, cairo_pdf_surface_create_for_stream, nullptr,
+                   (cairo_write_func_t write, void* closure, double width, double height),
+                   (write, closure, width, height))
 QUORVIX_FROM_CAIRO(cairo_status_t, cairo_surface_status, CAIRO_STATUS_NULL_POINTER,
                    (cairo_surface_t * surface), (surface))
 QUORVIX_FROM_CAIRO(void, cairo_surface_flush, void(), (cairo_surface_t * surface), (surface))

@@ -5,12 +5,18 @@
 #include <memory>
 
 #include "paper/printout_file.h"
+#include "platform/files.h"
 
 PagePrinterPort::PagePrinterPort(std::string target)
     : target_(std::move(target)), writer_([this] { WriteWhenQuiet(); }) {}
 
 bool PagePrinterPort::Send(const std::string& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (writeFailed_) {
+    writeFailed_ = false;  // told now; a later print tries again
+    return false;
+  }
+  if (!CanOpenForWriting(target_)) return false;
   bytes_ += bytes;
   unwritten_ = true;
   lastSend_ = std::chrono::steady_clock::now();
@@ -49,7 +55,10 @@ void PagePrinterPort::Finish() {
 
 void PagePrinterPort::Write(const std::string& bytes) {
   std::string error;
-  if (!WritePrintout(bytes, target_, error)) std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+  if (WritePrintout(bytes, target_, error)) return;
+  std::fprintf(stderr, "quorvix: %s\n", error.c_str());
+  std::lock_guard<std::mutex> lock(mutex_);
+  writeFailed_ = true;
 }
 
 bool InstallPagePrinter(const std::string& target) {

@@ -3,7 +3,9 @@
 // print job, is written to the target (printout/printout_file.h), replacing the earlier
 // one, once the printer has been quiet for a moment, and finally when the program ends,
 // so the file shows what was printed while the program goes on. Nothing is written when
-// nothing was printed.
+// nothing was printed. A target that cannot be written makes the printer "not ready", so
+// the program says so on its screen: at once for a file that cannot be created, and at the
+// next print when writing it failed in the background (which is told on standard error too).
 #pragma once
 
 #include <chrono>
@@ -37,6 +39,7 @@ class PagePrinterPort : public PrinterPort {
   std::condition_variable changed_;
   std::chrono::steady_clock::time_point lastSend_;
   bool unwritten_ = false, finishing_ = false;
+  bool writeFailed_ = false;  // the last write failed, and no print has been refused for it
   std::thread writer_;
 };
 

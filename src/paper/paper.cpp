@@ -1,7 +1,9 @@
 #include "paper/paper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 
 #include "display/fonts.h"
 
@@ -33,14 +35,65 @@ double TwentyFourNeedleDensity(int m) {
   }
 }
 
+// The sheets under the head: the paper moves on only, so every sheet above the one at the
+// head is finished and goes to the sink; blank ones wait until a sheet with ink follows.
+class Paper {
+ public:
+  explicit Paper(const std::function<void(const Sheet&)>& done) : done_(done) {}
+
+  // The sheet numbered n (from 0), open while it lies under or below the head.
+  Sheet& At(int n) {
+    while (first_ + static_cast<int>(open_.size()) <= n) open_.emplace_back();
+    return open_[static_cast<std::size_t>(n - first_)];
+  }
+  // Every sheet above sheet n is finished.
+  void FinishAbove(int n) {
+    while (first_ < n) {
+      if (open_.empty()) {
+        ++blank_;
+      } else {
+        Finished(open_.front());
+        open_.pop_front();
+      }
+      ++first_;
+    }
+  }
+  // The end of the bytes: the sheets with ink go on, at least one sheet in all.
+  int End() {
+    for (const Sheet& sheet : open_) Finished(sheet);
+    if (handed_ == 0) done_(Sheet{});
+    return std::max(handed_, 1);
+  }
+
+ private:
+  void Finished(const Sheet& sheet) {
+    if (sheet.ink.empty()) {
+      ++blank_;
+      return;
+    }
+    for (; blank_ > 0; --blank_, ++handed_) done_(Sheet{});
+    done_(sheet);
+    ++handed_;
+  }
+
+  const std::function<void(const Sheet&)>& done_;
+  std::deque<Sheet> open_;
+  int first_ = 0;  // the number of open_.front()
+  int blank_ = 0;  // finished blank sheets not handed on yet
+  int handed_ = 0;
+};
+
 class Printer {
  public:
-  explicit Printer(const std::string& bytes) : bytes_(bytes) {}
+  Printer(const std::string& bytes, const std::function<void(const Sheet&)>& done)
+      : bytes_(bytes), paper_(done) {}
 
-  std::vector<Sheet> Run() {
-    while (at_ < bytes_.size()) Step();
-    if (sheets_.empty()) sheets_.resize(1);
-    return sheets_;
+  int Run() {
+    while (at_ < bytes_.size()) {
+      Step();
+      paper_.FinishAbove(SheetOf(y_));
+    }
+    return paper_.End();
   }
 
  private:
@@ -137,11 +190,20 @@ class Printer {
     const double w = paper::kCharWidth / font.width, h = paper::kLineHeight / font.height;
     for (int row = 0; row < font.height; ++row) {
       const Byte bits = font.rows[c * font.height + row];
-      for (int col = 0; col < font.width; ++col) {
-        if (bits & (0x80 >> col)) Ink(x_ + col * w, y_ + row * h, w, h);
+      for (int col = 0; col < font.width; ++col) {  // one rectangle a run of dots
+        if (!(bits & (0x80 >> col))) continue;
+        int end = col + 1;
+        while (end < font.width && bits & (0x80 >> end)) ++end;
+        Ink(x_ + col * w, y_ + row * h, (end - col) * w, h);
+        col = end;
       }
     }
     x_ += paper::kCharWidth;
+  }
+
+  // The sheet under a head position.
+  static int SheetOf(double y) {
+    return static_cast<int>(std::floor((y + paper::kTopMargin) / paper::kHeight));
   }
 
   // Ink at head coordinates, on every sheet the rectangle touches.
@@ -149,18 +211,25 @@ class Printer {
     const double top = y + paper::kTopMargin;
     const int first = static_cast<int>(std::floor(top / paper::kHeight));
     const int last = static_cast<int>(std::floor((top + h) / paper::kHeight - 1e-12));
-    if (static_cast<int>(sheets_.size()) <= last) sheets_.resize(last + 1);
     for (int s = first; s <= last; ++s) {
-      sheets_[s].ink.push_back({x + paper::kLeftMargin, top - s * paper::kHeight, w, h});
+      paper_.At(s).ink.push_back({x + paper::kLeftMargin, top - s * paper::kHeight, w, h});
     }
   }
 
   const std::string& bytes_;
   std::size_t at_ = 0;
   double x_ = 0, y_ = 0;  // head position from the home position, inches
-  std::vector<Sheet> sheets_;
+  Paper paper_;
 };
 
 }  // namespace
 
-std::vector<Sheet> PrintOnPaper(const std::string& bytes) { return Printer(bytes).Run(); }
+int PrintSheetBySheet(const std::string& bytes, const std::function<void(const Sheet&)>& done) {
+  return Printer(bytes, done).Run();
+}
+
+std::vector<Sheet> PrintOnPaper(const std::string& bytes) {
+  std::vector<Sheet> sheets;
+  PrintSheetBySheet(bytes, [&sheets](const Sheet& sheet) { sheets.push_back(sheet); });
+  return sheets;
+}

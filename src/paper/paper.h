@@ -13,6 +13,7 @@
 // on the next.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,11 @@ struct Sheet {
   std::vector<InkRect> ink;
 };
 
-// The sheets the bytes fill: at least one, and none after the last sheet with ink.
+// Prints the bytes and hands each sheet to `done` as soon as the paper has left it, in
+// order (the paper only moves on, so a sheet the head has left is finished): at least one
+// sheet, blank ones between inked ones too, none after the last sheet with ink. Only the
+// sheets under the head are kept meanwhile. Returns the number of sheets handed on.
+int PrintSheetBySheet(const std::string& bytes, const std::function<void(const Sheet&)>& done);
+
+// The sheets the bytes fill, all at once.
 std::vector<Sheet> PrintOnPaper(const std::string& bytes);

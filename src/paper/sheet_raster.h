@@ -17,3 +17,14 @@ struct GreyPicture {
 constexpr int kPrintoutDpi = 360;
 
 GreyPicture RasterizeSheet(const Sheet& sheet, int dpi = kPrintoutDpi);
+
+// The pixels an ink rectangle covers on a picture of a sheet: columns x0 to x1 and rows y0
+// to y1, ends excluded, within the picture (empty when x1 <= x0 or y1 <= y0).
+struct PixelBox {
+  int x0, y0, x1, y1;
+};
+PixelBox PixelsOf(const InkRect& r, int dpi, int width, int height);
+
+// The size in pixels of a picture of a sheet.
+int SheetPixelWidth(int dpi);
+int SheetPixelHeight(int dpi);

@@ -11,6 +11,7 @@
 
 #include "platform/ending_signals.h"
 #include "platform/fault.h"
+#include "platform/file_replacement.h"
 
 #ifndef QUORVIX_SHARE_DIR
 #define QUORVIX_SHARE_DIR "/usr/local/share/quorvix"
@@ -135,9 +136,9 @@ bool CanOpenForReading(const std::string& dosPath) { return !FindReadablePath(do
 
 bool CanOpenForWriting(const std::string& dosPath) {
   if (dosPath.empty()) return false;
-  const std::string path = WritablePath(dosPath);
+  const std::string path = FollowLinks(WritablePath(dosPath));
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
+  if (::lstat(path.c_str(), &st) == 0) {
     return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
   }
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -147,17 +148,32 @@ bool CanOpenForWriting(const std::string& dosPath) {
   return true;
 }
 
+namespace {
+
+// The stream's bytes to its end; false on a read error.
+bool ReadStream(std::FILE* f, std::string& text) {
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  return std::ferror(f) == 0;
+}
+
+}  // namespace
+
 TextReader::TextReader(const std::string& dosPath) {
   const std::string path = FindReadablePath(dosPath);
   std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
   if (!f) RaiseFault(fault::kFileNotFound);
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text_.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
+  const bool read = ReadStream(f, text_);
   std::fclose(f);
-  if (failed) RaiseFault(fault::kReadError);
+  if (!read) RaiseFault(fault::kReadError);
   if (const auto eof = text_.find('\x1a'); eof != std::string::npos) text_.resize(eof);
+}
+
+TextReader TextReader::FromStream(std::FILE* stream) {
+  std::string text;
+  if (!ReadStream(stream, text)) RaiseFault(fault::kReadError);
+  return FromText(std::move(text));
 }
 
 TextReader TextReader::FromText(std::string text) {
@@ -178,19 +194,38 @@ std::string TextReader::ReadLine() {
 
 TextWriter::TextWriter(const std::string& dosPath, Mode mode) {
   finalPath_ = WritablePath(dosPath);
-  atomic_ = mode == Mode::kReplaceAtomically;
-  writePath_ = atomic_ ? finalPath_ + ".new~" : finalPath_;
-  if (atomic_) NoteUnfinishedFile(writePath_);  // a signal that ends the program removes it
-  file_ = std::fopen(writePath_.c_str(), mode == Mode::kAppend ? "ab" : "wb");
-  if (!file_) {
-    Discard();
-    RaiseFault(fault::kPathNotFound);
+  if (mode == Mode::kReplaceAtomically) {
+    OpenReplacement();
+    return;
   }
+  writePath_ = finalPath_;
+  file_ = std::fopen(writePath_.c_str(), mode == Mode::kAppend ? "ab" : "wb");
+  if (!file_) RaiseFault(fault::kPathNotFound);
+}
+
+void TextWriter::OpenReplacement() {
+  const ReplacementPlan plan = PlanReplacement(finalPath_);
+  if (plan.kind == ReplacementPlan::Kind::kRefused) RaiseFault(fault::kPathNotFound);
+  finalPath_ = plan.target;
+  writePath_ = plan.replacement;
+  atomic_ = true;
+  inPlace_ = plan.kind == ReplacementPlan::Kind::kInPlace;
+  NoteUnfinishedFile(writePath_);  // a signal that ends the program removes it
+  const int fd = CreateReplacementFile(plan);
+  if (fd >= 0) file_ = ::fdopen(fd, "wb");
+  if (file_) return;
+  if (fd >= 0) ::close(fd);
+  Discard();
+  // A folder that takes no new file: a file that may be written is overwritten in place.
+  const bool writable =
+      plan.kind != ReplacementPlan::Kind::kNew && ::access(finalPath_.c_str(), W_OK) == 0;
+  if (!writable) RaiseFault(fault::kPathNotFound);
+  atomic_ = false;
+  inPlace_ = true;
 }
 
 TextWriter::~TextWriter() {
-  if (!file_) return;
-  std::fclose(file_);
+  if (file_) std::fclose(file_);
   Discard();  // not committed: the old file stays
 }
 
@@ -201,7 +236,11 @@ void TextWriter::Discard() {
 }
 
 void TextWriter::Write(const std::string& text) {
-  if (!file_) RaiseFault(fault::kWriteError);
+  if (inPlace_) inPlaceText_ += text;
+  if (!file_) {
+    if (inPlace_) return;
+    RaiseFault(fault::kWriteError);
+  }
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
     RaiseFault(fault::kWriteError);
 }
@@ -213,8 +252,9 @@ void TextWriter::Flush() {
 }
 
 void TextWriter::Commit() {
-  if (!file_) return;
-  const bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+  if (!file_) return CommitInPlace();
+  const bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0 &&
+                  (!atomic_ || ::fsync(fileno(file_)) == 0);
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!ok || !closed) {
@@ -222,9 +262,24 @@ void TextWriter::Commit() {
     RaiseFault(fault::kWriteError);
   }
   if (!atomic_) return;
+  if (inPlace_) return CommitInPlace();
   if (std::rename(writePath_.c_str(), finalPath_.c_str()) != 0) {
     Discard();
     RaiseFault(fault::kWriteError);
   }
   ForgetUnfinishedFile(writePath_);
+}
+
+// The new text stands whole in the replacement file (when there is one) before the old
+// file is overwritten; the replacement goes only once the old file holds the new text.
+void TextWriter::CommitInPlace() {
+  if (!inPlace_) return;
+  inPlace_ = false;
+  // From here on the replacement file is the new text's safe copy: a signal that ends the
+  // program (in any thread) leaves it, and so does a failed write.
+  ForgetUnfinishedFile(writePath_);
+  const bool keptCopy = atomic_;
+  atomic_ = false;
+  if (!OverwriteInPlace(finalPath_, inPlaceText_)) RaiseFault(fault::kWriteError);
+  if (keptCopy) ::unlink(writePath_.c_str());
 }

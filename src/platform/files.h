@@ -47,6 +47,8 @@ class TextReader {
   explicit TextReader(const std::string& dosPath);
   // Reads the whole text from memory, for tests.
   static TextReader FromText(std::string text);
+  // Reads an open stream to its end (standard input, a pipe); fault 100 on a read error.
+  static TextReader FromStream(std::FILE* stream);
   bool Eof() const { return pos_ >= text_.size(); }
   // The next line without its end; at the end of the file an empty line.
   std::string ReadLine();
@@ -60,8 +62,9 @@ class TextReader {
 // A text file written with CR LF line ends. With atomic replacement the text goes to a
 // new file that takes the old one's place only when Commit succeeds, so a failed write
 // never destroys what was there; until then the new file is an unfinished file of the
-// program (ending_signals.h). Faults: 3 when the file cannot be created, 101 when a write
-// fails.
+// program (ending_signals.h). The save follows links, keeps the old file's mode and owner,
+// and never replaces a device, pipe or folder (file_replacement.h). Faults: 3 when the
+// file cannot be created (or is no regular file, for a replacement), 101 when a write fails.
 class TextWriter {
  public:
   enum class Mode { kCreate, kAppend, kReplaceAtomically };
@@ -76,13 +79,17 @@ class TextWriter {
   void Flush();
   // Flushes and closes; for atomic replacement puts the new file in place.
   void Commit();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_ != nullptr || inPlace_; }
 
  private:
+  void OpenReplacement();
   void Discard();  // removes the new file of an atomic replacement
+  void CommitInPlace();
 
   std::FILE* file_ = nullptr;
   std::string finalPath_;
   std::string writePath_;
   bool atomic_ = false;
+  bool inPlace_ = false;  // the text is kept and written over the file at Commit
+  std::string inPlaceText_;
 };

@@ -61,10 +61,21 @@ bool EndedWithin(pid_t pid, milliseconds time) {
 }
 
 // The child's side: the pipe as standard input, default signal handling, the command.
+// What the command or the shell says (a command not found, a spooler's job number) goes
+// nowhere: the program's screen is the terminal, and a printer that fails is "not ready".
 [[noreturn]] void RunCommand(int input, const std::string& command) {
   setpgid(0, 0);
   dup2(input, STDIN_FILENO);
   if (input != STDIN_FILENO) close(input);
+  const int nowhere = open("/dev/null", O_WRONLY);
+  if (nowhere >= 0) {
+    dup2(nowhere, STDOUT_FILENO);
+    dup2(nowhere, STDERR_FILENO);
+    if (nowhere > STDERR_FILENO) close(nowhere);
+  } else {
+    close(STDOUT_FILENO);
+    close(STDERR_FILENO);
+  }
   ResetSignalsForChild();
   execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
   _exit(127);

@@ -1,7 +1,8 @@
 // The printer's end of the line: writes that never block the program. A printer that takes
 // no byte for `patience` is "not ready", as a real port reports a printer that does not
 // answer. A pipe target runs its command under /bin/sh in a process group of its own,
-// reading the bytes on its standard input; a send there succeeds only once the command has
+// reading the bytes on its standard input, its own output and messages going nowhere (they
+// would land on the program's screen); a send there succeeds only once the command has
 // read every byte, so a command that ends (or closes its input) before reading a print
 // makes that print fail instead of losing it.
 #pragma once

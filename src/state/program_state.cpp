@@ -14,6 +14,7 @@ void WriteToLog(const std::function<void(TextWriter&)>& write) {
     write(*s.LogFile);
   } catch (const RunTimeFault&) {
     s.LogOpen = false;
+    s.Options.AutomaticLogging = false;  // as a run without a log has it
     s.LogFile.reset();
     if (s.LogFailed) s.LogFailed();
   }

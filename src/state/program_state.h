@@ -106,8 +106,9 @@ struct ProgramState {
 ProgramState& State();
 
 // Runs a write to the log when it is open. A write that fails stops logging for the rest
-// of the run (LogOpen false, the file closed) and calls LogFailed; the fault goes no
-// further, so the user's work and screens never depend on the log.
+// of the run (LogOpen false, automatic logging off as without a log, the file closed) and
+// calls LogFailed; the fault goes no further, so the user's work and screens never depend
+// on the log.
 void WriteToLog(const std::function<void(TextWriter&)>& write);
 
 // Writes one line to the log when it is open, and hands it to the system.

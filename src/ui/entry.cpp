@@ -112,8 +112,14 @@ void Store(Integer& value, Extended number) {
 }
 void Store(Extended& value, Extended number) { value = number; }
 
+bool FitsInt16(Extended number) {
+  const Extended truncated = std::trunc(number);
+  return truncated >= -32768 && truncated <= 32767;
+}
+
+// refuseBeyond16Bits: a number outside the 16-bit range is asked for again.
 template <typename T>
-void EnterNumber(T& value) {
+void EnterNumber(T& value, bool refuseBeyond16Bits = false) {
   TextConsole& con = Con();
   const int x = con.WhereX(), y = con.WhereY();
   for (;;) {
@@ -128,7 +134,8 @@ void EnterNumber(T& value) {
       break;
     }
     if (line[0] == '.') line.insert(0, "0");
-    if (const auto number = ConvertReal(line)) {
+    const auto number = ConvertReal(line);
+    if (number && (!refuseBeyond16Bits || FitsInt16(*number))) {
       Store(value, *number);
       break;
     }
@@ -190,6 +197,8 @@ void EnterExistingFileName(std::string& name, int column, int row, bool& ok) {
 }
 
 void EnterInteger(Integer& value) { EnterNumber(value); }
+
+void EnterInt16(Integer& value) { EnterNumber(value, true); }
 
 void EnterReal(Extended& value) { EnterNumber(value); }
 

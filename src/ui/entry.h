@@ -17,7 +17,12 @@ bool CanCreateFile(const std::string& name);
 // before overwriting); installed data does not count.
 bool SaveReplacesFile(const std::string& name);
 void EnterExistingFileName(std::string& name, int column, int row, bool& ok);
+// Stores a number truncated toward zero as the low 16 bits of its 32-bit value (0 beyond
+// the 32-bit range).
 void EnterInteger(Integer& value);
+// As EnterInteger, but a number the 16-bit value cannot hold (beyond -32768 to 32767) is
+// asked for again as an unconvertible one is, so the value stored is the one typed.
+void EnterInt16(Integer& value);
 void EnterReal(Extended& value);
 
 // The console's line input at the cursor: typed characters are echoed, Backspace

@@ -59,6 +59,11 @@ TEST(ParseBatchArguments, DefaultsAreTheReadersColumnsAndLevenbergMarquardt) {
   EXPECT_EQ(tolerances.XTol, 1E-8L);
   EXPECT_EQ(tolerances.FTol, 0);
   EXPECT_EQ(tolerances.GTol, 2.5e-11L);
+  EXPECT_EQ(complex.ComplexPasses, kDefaultComplexPasses);
+  const BatchOptions passes =
+      Parsed({"d.dat", "--function", "B", "--method", "complex", "--limits", "1,1,1,40"});
+  EXPECT_EQ(*passes.ComplexLimits, (std::array<Integer, 3>{1, 1, 1}));
+  EXPECT_EQ(passes.ComplexPasses, 40);
   const BatchOptions xy = Parsed({"d.dat", "--formula", "A", "--columns", "3,4"});
   EXPECT_EQ(xy.XErrorColumn + xy.YErrorColumn, 0);
 }
@@ -94,6 +99,10 @@ TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
       {{"d", "--formula", "A", "--method", "complex", "--limit", "9"}, "--limit: --method complex"},
       {{"d", "--formula", "A", "--limits", "1,2,3"}, "--limits: only for --method complex"},
       {{"d", "--formula", "A", "--method", "complex", "--limits", "1,2"}, "--limits 1,2: expected"},
+      {{"d", "--formula", "A", "--method", "complex", "--limits", "1,2,3,0"},
+       "--limits 1,2,3,0: expected"},
+      {{"d", "--formula", "A", "--method", "complex", "--limits", "1,2,3,4,5"},
+       "--limits 1,2,3,4,5: expected"},
       {{"d", "--formula", std::string(51, 'A')}, "--formula: longer than 50 characters"},
       {{"d", "--formula", "A", "--xtol", "1"}, "--xtol 1: expected a tolerance"},
       {{"d", "--formula", "A", "--ftol", "-1E-9"}, "--ftol -1E-9: expected a tolerance"},

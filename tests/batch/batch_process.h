@@ -4,9 +4,11 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -39,14 +41,34 @@ class FitFolder {
   }
 
   // quorvix fit args..., run in the folder with standard output to a file (no terminal).
-  FitProcess Run(const std::vector<std::string>& args) const {
+  FitProcess Run(const std::vector<std::string>& args) const { return RunWith(args, {}); }
+
+  // Where a run's standard streams go, besides the defaults of Run.
+  struct Streams {
+    std::optional<std::string> input;      // given: standard input is a pipe carrying this text
+    std::string output = "stdout.txt";     // standard output, a name in the folder
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // below it a write fails (SIGXFSZ ignored)
+  };
+  FitProcess RunWith(const std::vector<std::string>& args, const Streams& streams) const {
+    int pipeEnds[2] = {-1, -1};
+    if (streams.input && pipe(pipeEnds) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
       if (chdir(folder_.c_str()) != 0) _exit(127);
-      const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (streams.input) {
+        dup2(pipeEnds[0], 0);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+      }
+      const int out = open(streams.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(err, 2);
+      if (streams.fileSizeLimit != RLIM_INFINITY) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{streams.fileSizeLimit, streams.fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
       std::vector<std::string> all{QUORVIX_BINARY, "fit"};
       all.insert(all.end(), args.begin(), args.end());
       std::vector<char*> argv;
@@ -54,6 +76,19 @@ class FitFolder {
       argv.push_back(nullptr);
       execv(argv[0], argv.data());
       _exit(127);
+    }
+    if (streams.input) {
+      close(pipeEnds[0]);
+      // A run that ends before reading everything must not end the test with SIGPIPE.
+      const auto oldPipeHandler = signal(SIGPIPE, SIG_IGN);
+      const std::string& text = *streams.input;
+      for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = write(pipeEnds[1], text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      close(pipeEnds[1]);
+      signal(SIGPIPE, oldPipeHandler);
     }
     int status = 0;
     waitpid(pid, &status, 0);

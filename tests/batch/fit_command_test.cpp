@@ -2,10 +2,15 @@
 // its JSON object, its report and its exit codes.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "batch_process.h"
 #include "model/param_file_reader.h"
@@ -24,6 +29,22 @@ std::string DecayData() {
     text += line;
   }
   return text + "# end\r\n";
+}
+
+FitFolder::Streams Limited(rlim_t bytes) {
+  FitFolder::Streams streams;
+  streams.fileSizeLimit = bytes;
+  return streams;
+}
+FitFolder::Streams Into(const std::string& output) {
+  FitFolder::Streams streams;
+  streams.output = output;
+  return streams;
+}
+FitFolder::Streams Fed(const std::string& input) {
+  FitFolder::Streams streams;
+  streams.input = input;
+  return streams;
 }
 
 class FitCommand : public testing::Test {
@@ -418,6 +439,88 @@ TEST_F(FitCommand, SavingParametersTakesOneFile) {
   const FitProcess run = Fit({"decay.dat", "--formula", "A*EXP(-B*X)", "--save-par", "p.par"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("--save-par: only with one DATA file"), std::string::npos) << run.err;
+}
+
+// A report that cannot be written is an error of its own, exit code 4, also when the fit
+// converged: on a full device (a node of the test's folder with the numbers of the
+// system's full device) and past a file size limit, as on a full disk.
+TEST_F(FitCommand, OutputThatCannotBeWrittenGivesExitCode4) {
+  const std::vector<std::string> json{"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--json"};
+  const FitProcess limited =
+      folder.RunWith({"decay.dat", "--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1"}, Limited(100));
+  EXPECT_EQ(limited.exitCode, 4) << limited.err;
+  EXPECT_EQ(folder.RunWith({"--help"}, Limited(10)).exitCode, 4);
+  if (::mknod(folder.Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "mknod is not permitted here (it needs root): " << std::strerror(errno);
+  std::vector<std::string> args{"decay.dat"};
+  args.insert(args.end(), json.begin(), json.end());
+  const FitProcess full = folder.RunWith(args, Into("full"));
+  EXPECT_EQ(full.exitCode, 4);
+  EXPECT_NE(full.err.find("quorvix fit: standard output: cannot be written (No space left on "
+                          "device)"),
+            std::string::npos)
+      << full.err;
+  EXPECT_EQ(folder.Run(args).exitCode, 0);  // the same fit, written: converged
+}
+
+// --save-par never replaces a device: it is refused as a file that cannot be written, and
+// the node stays; through a link the save writes the file the link points to.
+TEST_F(FitCommand, SaveParRefusesADeviceAndFollowsALink) {
+  const std::vector<std::string> fit{"decay.dat", "--formula", "A*EXP(-B*X)",
+                                     "--set",     "A=1,B=0.1", "--save-par"};
+  std::filesystem::create_directory(folder.Path("par"));
+  std::filesystem::create_symlink("par/fitted.par", folder.Path("link.par"));
+  std::vector<std::string> linked = fit;
+  linked.push_back("link.par");
+  ASSERT_EQ(folder.Run(linked).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.par")));
+  EXPECT_EQ(StoredFunctionTitle(ReadFileLines(folder.Path("par/fitted.par"))), "A*EXP(-B*X)");
+
+  if (::mknod(folder.Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "mknod is not permitted here (it needs root): " << std::strerror(errno);
+  std::vector<std::string> device = fit;
+  device.push_back("full");
+  const FitProcess run = folder.Run(device);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("--save-par full: cannot be written"), std::string::npos) << run.err;
+  struct stat st {};
+  ASSERT_EQ(::lstat(folder.Path("full").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  EXPECT_EQ(st.st_rdev, makedev(1, 7));
+}
+
+// "-" reads the data from standard input, here a pipe; so does a pipe's own name.
+TEST_F(FitCommand, DataFromStandardInput) {
+  const std::vector<std::string> model{"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--json"};
+  const FitProcess file = Fit(model);
+  ASSERT_EQ(file.exitCode, 0) << file.err;
+  for (const char* name : {"-", "/dev/stdin"}) {
+    std::vector<std::string> args{name};
+    args.insert(args.end(), model.begin(), model.end());
+    const FitProcess piped = folder.RunWith(args, Fed(DecayData()));
+    EXPECT_EQ(piped.exitCode, 0) << name << ": " << piped.err;
+    EXPECT_EQ(JsonField(piped.out, "chi2"), JsonField(file.out, "chi2")) << name;
+  }
+  const FitProcess empty = folder.RunWith({"-", "--formula", "A*X"}, Fed(""));
+  EXPECT_EQ(empty.exitCode, 2);
+  EXPECT_NE(empty.err.find("standard input: no correct data points"), std::string::npos)
+      << empty.err;
+}
+
+// A data set that no Gauss can reach (a point of 287640 with an error of 0.02 far from the
+// others): chi-square is the same wherever the Complex chain goes. With small limits no
+// Gradient attempt can stagnate and no pass repeats; the batch run ends all the same, not
+// converged, after more than 10 passes without a lower chi-square, or at its bound on passes.
+TEST_F(FitCommand, EveryComplexRunEnds) {
+  folder.Write("plateau.dat",
+               "0.0 1.0 0.1 0.5\n5.40 287640 0.02 0.5\n6 3 0 0\n7 2.5 0.1 0.5\n7 2.5 0.1 0.5\n");
+  for (const char* limits : {"1,1,1", "10,20,1", "1,1,1,3", "10,20,100"}) {
+    const FitProcess run = folder.Run(
+        {"plateau.dat", "--function", "H", "--method", "complex", "--limits", limits, "--json"});
+    EXPECT_EQ(run.exitCode, 1) << limits << ": " << run.err;
+    EXPECT_NE(run.out.find("{\"converged\": false, \"method\": \"complex\""), std::string::npos)
+        << run.out;
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct ComplexRun {
   bool converged = false, halted = false, stop = false;
   PackedVector steps, accuracies, lower = Filled(-1e6L, 11), upper = Filled(1e6L, 11);
   Integer randomLimit = 10, simplexLimit = 20, gradientLimit = 100;
+  ComplexRunBounds bounds;
 
   int ReportsOf(Integer code) const {
     return static_cast<int>(std::count(reportCodes.begin(), reportCodes.end(), code));
@@ -45,7 +46,7 @@ struct ComplexRun {
     context.Random = SeededUniform(7);
     context.KeyPressed = [this] { return keyWaiting; };
     ComplexMethod(context, x, steps, accuracies, lower, upper, randomLimit, simplexLimit,
-                  gradientLimit, iterations, converged, halted, stop, methodCode);
+                  gradientLimit, iterations, converged, halted, stop, methodCode, bounds);
   }
 };
 
@@ -216,6 +217,69 @@ TEST(ComplexMethod, ASimplexLimitOfZeroLetsEachChunkRunToItsOwnEnd) {
   EXPECT_GT(run.ReportsOf(kMethodSimplex), 20);  // more than the default chunk
   EXPECT_NEAR(x[1], 3, 1e-3L);
   EXPECT_NEAR(x[2], -2, 2e-3L);
+}
+
+// The Gradient attempts' points, one a pass.
+std::vector<Extended> GradientPoints(const ComplexRun& run) {
+  std::vector<Extended> points;
+  for (std::size_t i = 0; i < run.reports.size(); ++i)
+    if (run.reportCodes[i] == kMethodGradient) points.push_back(run.reports[i].best[1]);
+  return points;
+}
+
+// Flat chi-square between bounds of +-0.5 and one iteration for each step: the chunks walk
+// to -0.25, 0.25, 0 and back to -0.25, where the fourth pass repeats the first exactly and
+// ends the run, not converged. Should it go on, a stop after 1000 reports ends it.
+TEST(ComplexMethod, APassThatRepeatsAnEarlierOneEndsTheRunAtTheFirstRepeat) {
+  ComplexRun run;
+  run.steps = Packed({0.25L});
+  run.accuracies = Packed({1e-3L, 0});
+  run.lower = Filled(-0.5L, 11);
+  run.upper = Filled(0.5L, 11);
+  run.simplexLimit = 1;
+  run.gradientLimit = 1;
+  run.stopWhen = [&run](Integer, int) { return run.reports.size() > 1000; };
+  PackedVector x = Packed({0});
+  run.Run(
+      1, [](const PackedVector&) { return 2.0L; }, x);
+  EXPECT_TRUE(run.stop);
+  EXPECT_FALSE(run.converged);
+  EXPECT_EQ(GradientPoints(run), (std::vector<Extended>{-0.25L, 0.25L, 0, -0.25L}));
+  EXPECT_EQ(x[1], -0.25L);
+}
+
+// Flat chi-square without bounds: every chunk walks further, no pass repeats and no
+// Gradient attempt of one iteration can stagnate. The bounds of a batch run end it: more
+// than kComplexStagnantPasses passes without a lower chi-square stop it, and a bound on the
+// passes halts it.
+TEST(ComplexMethod, BoundsEndARunThatNeitherRepeatsNorStagnatesWithinAnAttempt) {
+  const auto flat = [](const PackedVector&) { return 2.0L; };
+  const auto falling = [](const PackedVector& p) { return -p[1]; };
+  const struct {
+    const char* name;
+    std::function<Extended(const PackedVector&)> f;
+    ComplexRunBounds bounds;
+    int passes;
+    bool stop, halted;
+  } cases[] = {
+      {"stagnant passes", flat, {0, true}, kComplexStagnantPasses + 1, true, false},
+      {"bound on passes", falling, {7, true}, 7, false, true},
+  };
+  for (const auto& c : cases) {
+    ComplexRun run;
+    run.steps = Packed({0.25L});
+    run.accuracies = Packed({1e-3L, 0});
+    run.simplexLimit = 1;
+    run.gradientLimit = 1;
+    run.bounds = c.bounds;
+    run.stopWhen = [&run](Integer, int) { return run.reports.size() > 1000; };
+    PackedVector x = Packed({0});
+    run.Run(1, c.f, x);
+    EXPECT_EQ(GradientPoints(run).size(), static_cast<std::size_t>(c.passes)) << c.name;
+    EXPECT_EQ(run.stop, c.stop) << c.name;
+    EXPECT_EQ(run.halted, c.halted) << c.name;
+    EXPECT_FALSE(run.converged) << c.name;
+  }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "report/correlation_report.h"
 #include "report/final_values_report.h"
 #include "report/report_test_support.h"
+#include "support/test_files.h"
 #include "text/text_fields.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -135,6 +137,32 @@ TEST_F(FinalValuesDialog, ALogThatCannotBeWrittenStopsLoggingAndTheReportStillSh
   EXPECT_FALSE(State().LogOpen);
   EXPECT_EQ(ScreenRow(4), Row80("Simplex minimization converged after 42 iterations."));
   State().LogFailed = nullptr;
+}
+
+// The log fills up while the report is logged on opening: the notice has its row 25, the
+// report is drawn from the top all the same, and with the log gone the key help offers no
+// automatic logging any more.
+TEST_F(FinalValuesDialog, ALogThatFillsUpOnOpeningLeavesTheReportInItsPlace) {
+  OpenLog();
+  ASSERT_TRUE(State().Options.AutomaticLogging);
+  std::string notice;
+  State().LogFailed = [&notice] {
+    ShowAlert(" Cannot write the log file !!!  Logging stopped. ");
+    notice = ScreenRow(25);
+  };
+  {
+    const FileSizeLimit full(200);  // the final values go in part, the rest fails
+    EXPECT_FALSE(Run(""));
+  }
+  State().LogFailed = nullptr;
+  EXPECT_EQ(notice.substr(0, 49), " Cannot write the log file !!!  Logging stopped. ");
+  EXPECT_FALSE(State().LogOpen);
+  EXPECT_FALSE(State().Options.AutomaticLogging);
+  EXPECT_EQ(ScreenRow(1), kHeader);
+  EXPECT_EQ(ScreenRow(4), Row80("Simplex minimization converged after 42 iterations."));
+  EXPECT_EQ(ScreenRow(13), Row80(""));
+  EXPECT_EQ(ScreenRow(25),
+            Row80(PadRight(" <*> - print; <Enter> - correlations; <Esc> - Menu", 61)));
 }
 
 TEST_F(FinalValuesDialog, AutomaticLoggingWithoutErrorsWritesOnlyTheFinalValues) {

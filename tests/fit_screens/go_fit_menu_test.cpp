@@ -193,6 +193,28 @@ TEST_F(GoFitMenuTest, AnyWholeNumberIsStoredAndShownAsEntered) {
   }
 }
 
+// A number the 16-bit limit cannot hold is refused at entry as unreadable text is: the
+// field asks again, showing the old value, and the number typed next is stored.
+TEST_F(GoFitMenuTest, ANumberBeyondTheSixteenBitRangeIsAskedForAgain) {
+  const struct {
+    const char* typed;
+    Integer stored;
+  } cases[] = {{"40000<Enter>", 1000},      {"-32769<Enter>", 1000},
+               {"5000000000<Enter>", 1000}, {"32767<Enter>", 32767},
+               {"-32768.5<Enter>", -32768}, {"40000<Enter>250<Enter>", 250}};
+  for (const auto& c : cases) {
+    State().Options.MaxIterSimp = 1000;
+    ranOut_ = false;
+    Run(std::string("5") + c.typed);
+    ASSERT_TRUE(ranOut_) << c.typed;
+    EXPECT_EQ(State().Options.MaxIterSimp, c.stored) << c.typed;
+  }
+  State().Options.MaxIterSimp = 1000;
+  Run("540000<Enter>");
+  EXPECT_EQ(ScreenRow(24).substr(0, 5), "1000 ");  // asked again, from the old value
+  EXPECT_EQ(ScreenRow(25), Padded(" Enter number of iteration for SIMPLEX method "));
+}
+
 TEST_F(GoFitMenuTest, ArrowsStopAtTheFirstAndLastEntry) {
   Run("<Up>");
   ASSERT_TRUE(ranOut_);

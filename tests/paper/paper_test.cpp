@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "paper/sheet_raster.h"
 
@@ -95,6 +96,41 @@ TEST(PrintOnPaper, ALineLongerThan80CharactersWrapsToTheNextLine) {
     EXPECT_NEAR(b.left, paper::kLeftMargin, kEps);
     EXPECT_NEAR(b.right, paper::kLeftMargin + paper::kCharWidth, 1e-6);
   }
+}
+
+// Sheets go on in order as the paper leaves them: blank ones between inked ones too, none
+// after the last ink, and the count comes back.
+TEST(PrintSheetBySheet, HandsOnEverySheetInOrderWithTheBlankOnesBetween) {
+  const struct {
+    std::string bytes;
+    std::string inked;  // per sheet handed on: 'x' with ink, '.' blank
+  } cases[] = {
+      {"", "."},
+      {"\f\f\f", "."},
+      {"a\f\fb\f\f", "x.x"},
+      {"\f\fa", "..x"},
+      {std::string(2000, '\f') + "a", std::string(2000, '.') + "x"},
+  };
+  for (const auto& c : cases) {
+    std::string handed;
+    const int count = PrintSheetBySheet(
+        c.bytes, [&handed](const Sheet& sheet) { handed += sheet.ink.empty() ? '.' : 'x'; });
+    EXPECT_EQ(handed, c.inked) << c.bytes.size();
+    EXPECT_EQ(count, static_cast<int>(c.inked.size())) << c.bytes.size();
+  }
+}
+
+// A character's row of dots is one rectangle a run, and the picture is the same as dot by dot.
+TEST(PrintOnPaper, ACharactersRunsOfDotsAreOneRectangleEach) {
+  const auto sheets = PrintOnPaper("\xDB");  // the full block: 16 rows of 8 dots
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].ink.size(), 16u);
+  const GreyPicture picture = RasterizeSheet(sheets[0], 360);
+  const int left = static_cast<int>(paper::kLeftMargin * 360), top = 180;
+  EXPECT_EQ(picture.At(left, top), 0);
+  EXPECT_EQ(picture.At(left + 35, top + 59), 0);
+  EXPECT_EQ(picture.At(left + 36, top), 255);
+  EXPECT_EQ(picture.At(left, top + 60), 255);
 }
 
 struct ImageCase {

@@ -120,4 +120,25 @@ TEST_F(PrintoutFolder, PagePrinterWritesWhatWasPrintedOnceThePrinterIsQuiet) {
   EXPECT_NE(ReadFile(dir_ + "/job.pdf").find("/Count 2"), std::string::npos);
 }
 
+// A page printer whose file cannot be written is "not ready", which the program shows on
+// its screen: at once when the file cannot be created, and at the next print after a
+// write failed in the background (here past a file size limit, as on a full disk).
+TEST_F(PrintoutFolder, APagePrinterThatCannotWriteItsFileIsNotReady) {
+  PagePrinterPort missing(dir_ + "/missing/job.pdf");
+  EXPECT_FALSE(missing.Send("text"));
+  missing.Finish();
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/missing"));
+
+  PagePrinterPort full(dir_ + "/job.pdf");
+  {
+    const FileSizeLimit limit(100);
+    EXPECT_TRUE(full.Send("text"));
+    full.Finish();  // the write fails
+  }
+  EXPECT_FALSE(full.Send("more"));  // the failed write, told
+  EXPECT_TRUE(full.Send("more"));   // and tried again
+  full.Finish();
+  EXPECT_NE(ReadFile(dir_ + "/job.pdf").find("/Count 1"), std::string::npos);
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/printer_port.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +107,37 @@ TEST_F(PrinterPortTest, APipeThatTakesNothingIsNotReadyAndClosingEndsIt) {
   }  // closing the port ends the command instead of waiting for it
   const pid_t command = std::stoi(ReadFile(pidFile.string()));
   EXPECT_NE(::kill(command, 0), 0) << "the printer command still runs";
+}
+
+// What a printer command says, or its shell says about it, never reaches the program's
+// terminal: a command that does not exist is a printer that is not ready, and a spooler's
+// words on standard output and error go nowhere.
+TEST_F(PrinterPortTest, APrinterCommandsMessagesNeverReachTheTerminal) {
+  const auto said = dir_ / "said.txt", printed = dir_ / "printed.prn";
+  std::fflush(nullptr);
+  const int savedOut = ::dup(1), savedErr = ::dup(2);
+  const int capture = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(capture, 1);
+  ::dup2(capture, 2);
+  bool missingReady = true, spoolerReady = false;
+  {
+    SystemPrinterPort missing("|quorvix-no-such-printer-command", kPatience);
+    missingReady = missing.Send("text");
+    SystemPrinterPort spooler(
+        "|echo 'request id is lp-1' ; echo 'lp: warning' >&2 ; cat > '" + printed.string() + "'",
+        kPatience);
+    spoolerReady = spooler.Send("text");
+  }
+  std::fflush(nullptr);
+  ::dup2(savedOut, 1);
+  ::dup2(savedErr, 2);
+  ::close(savedOut);
+  ::close(savedErr);
+  ::close(capture);
+  EXPECT_FALSE(missingReady);
+  EXPECT_TRUE(spoolerReady);
+  EXPECT_EQ(ReadFile(printed), "text");
+  EXPECT_EQ(ReadFile(said), "");
 }
 
 TEST_F(PrinterPortTest, ANamedPipeWithoutReaderIsNotReady) {

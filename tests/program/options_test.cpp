@@ -43,8 +43,8 @@ TEST(OptionsFile, RoundTripGivesBackEveryOption) {
 }
 
 // Values at the edges of what the options hold: a data file name past column 80 of its
-// line, a directory of 80 characters, limits at both ends of the 16-bit range (the GO FIT
-// entry stores 40000 as -25536).
+// line, a directory of 80 characters, limits at both ends of the 16-bit range (and -25536,
+// which earlier versions of the GO FIT entry stored for 40000).
 TEST(OptionsFile, SavingAndLoadingGivesBackLongNamesAndLargeLimits) {
   const ScratchFolder folder;
   OptionSet o;

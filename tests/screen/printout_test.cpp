@@ -1,10 +1,12 @@
 // Printouts as pages: a DRAW FIT plot printed with "*" to a .png page printer in each of
 // the four printer types comes out on the page as the screen showed it, stretched by the
 // printer's dot sizes; a printed final values report shows its text lines in the 8x16
-// font, the same whether printed to a page printer or rendered from a printer file later.
+// font, the same whether printed to a page printer or rendered from a printer file later;
+// a page printer that cannot write its file is not ready.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -191,6 +193,21 @@ TEST(PrintedReport, PageShowsTheReportsTextLinesAsTheFileRendersThemToo) {
   EXPECT_EQ(page.Count(0, static_cast<int>(kDpi / 2.0 + lines.size() * kDpi / 6.0), page.width - 1,
                        page.height - 1, 0x000000),
             0);
+}
+
+// A page printer whose file cannot be written (its folder is missing) is a printer that is
+// not ready, and the screen says so.
+TEST(PrintedReport, APagePrinterThatCannotWriteItsFileSaysSoOnTheScreen) {
+  std::string snaps;
+  for (int i = 0; i < 10; ++i) snaps += "<Snap>";
+  RunSetup setup;
+  setup.extraEnv = "QUORVIX_PRINTER=missing/report.pdf";
+  const ScreenRun run = RunQuorvix("<Space><Enter>R<Enter><Space>HV*" + snaps, setup);
+  int told = 0;
+  for (const DumpedScreen& screen : run.screens)
+    told += screen.Row(25).rfind(" PRINTER NOT READY !!! ", 0) == 0;
+  EXPECT_GT(told, 0) << run.stderrText;
+  EXPECT_FALSE(std::filesystem::exists(run.folder + "/missing"));
 }
 
 }  // namespace
