@@ -6,12 +6,15 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <span>
 
 #include "batch/batch_result.h"
 #include "batch/batch_setup.h"
 #include "batch/many_fits.h"
 #include "fit/error_analysis.h"
 #include "fit/fit_result.h"
+#include "fit/formula_objective.h"
 #include "fit/levenberg_marquardt.h"
 #include "fit/packed_problem.h"
 #include "fit/profile_errors.h"
@@ -81,14 +84,32 @@ struct FitTrace {
   bool errorsStarted = false;
 };
 
-// Chi-square and residuals of the current function over the table's points, with State()'s
-// x-error option.
-Extended ChiSquareOf(const DataTable& table, const ParamVector& p) {
-  return TableChiSquare(table, State().CurrentEvaluator, State().Options.XErrorsUsing, p);
+// The model of the fit over the table's points: the compiled formula, whose parameters are
+// the table's slots 1..n, or else the current function.
+struct FitModel {
+  const DataTable& table;
+  const std::optional<BatchModel>& formula;
+};
+
+std::span<const Extended> FormulaParameters(const BatchModel& model, const ParamVector& p) {
+  return {p.data() + 1, model.ParameterCount()};
 }
 
-void ResidualsOf(const DataTable& table, const ParamVector& p, ResidualVector& r) {
-  TableResiduals(table, State().CurrentEvaluator, State().Options.XErrorsUsing, p, r);
+// Chi-square and residuals of the model, with State()'s x-error option.
+Extended ChiSquareOf(const FitModel& m, const ParamVector& p) {
+  const bool xErrors = State().Options.XErrorsUsing;
+  if (m.formula)
+    return FormulaChiSquare(m.table, *m.formula, xErrors, FormulaParameters(*m.formula, p));
+  return TableChiSquare(m.table, State().CurrentEvaluator, xErrors, p);
+}
+
+void ResidualsOf(const FitModel& m, const ParamVector& p, ResidualVector& r) {
+  const bool xErrors = State().Options.XErrorsUsing;
+  if (m.formula) {
+    FormulaResiduals(m.table, *m.formula, xErrors, FormulaParameters(*m.formula, p), r);
+  } else {
+    TableResiduals(m.table, State().CurrentEvaluator, xErrors, p, r);
+  }
 }
 
 // RunMinimization counts the fit points in 16 bits, for its check of NDF alone, which a
@@ -116,34 +137,33 @@ std::string StopOfFit(const FitResult& fit) {
 }
 
 // The fit itself.
-FitRunReport RunFit(const BatchOptions& o, FitTrace& trace, const DataTable& table) {
+FitRunReport RunFit(const BatchOptions& o, FitTrace& trace, const FitModel& model) {
   ParamVector& evaluated = trace.evaluated;
   FitCallbacks callbacks;
   callbacks.Tolerances = TolerancesOf(o);
   callbacks.BeforeErrors = [&trace] { trace.errorsStarted = true; };
-  callbacks.ChiSquare = [&evaluated, &table](const ParamVector& p) {
+  callbacks.ChiSquare = [&evaluated, &model](const ParamVector& p) {
     evaluated = p;
-    return ChiSquareOf(table, p);
+    return ChiSquareOf(model, p);
   };
-  callbacks.Residuals = [&evaluated, &table](const ParamVector& p, ResidualVector& r) {
+  callbacks.Residuals = [&evaluated, &model](const ParamVector& p, ResidualVector& r) {
     evaluated = p;
-    ResidualsOf(table, p, r);
+    ResidualsOf(model, p, r);
   };
   LastFit() = {};
   const FitRunReport report =
-      RunMinimization(State(), Params(), PointsForNdfCheck(table), LastFit(), callbacks);
+      RunMinimization(State(), Params(), PointsForNdfCheck(model.table), LastFit(), callbacks);
   if (report.Outcome == FitOutcome::NoFreeParameters || report.Outcome == FitOutcome::NdfBelowOne)
     throw BatchInputError(TrimBlanks(FitOutcomeText(report.Outcome)));
   return report;
 }
 
-LeastSquaresProblem ProblemOfFit(const BatchOptions& o, PackedVector& best,
-                                 const DataTable& table) {
+LeastSquaresProblem ProblemOfFit(const BatchOptions& o, PackedVector& best, const FitModel& model) {
   const FitResult& fit = LastFit();
   const PackedProblem packed = PackProblem(Params(), fit.Packing);
   best = packed.Point;
-  const FullResiduals residuals = [&table](const ParamVector& p, ResidualVector& r) {
-    ResidualsOf(table, p, r);
+  const FullResiduals residuals = [&model](const ParamVector& p, ResidualVector& r) {
+    ResidualsOf(model, p, r);
   };
   return {MakePackedResiduals(Params().Value, fit.Packing, residuals),
           fit.Packing.FreeCount,
@@ -215,13 +235,13 @@ Extended StandardErrorScale(const BatchResult& result, const DataTable& data) {
 }
 
 // Standard errors and, when asked for, profile errors of a converged fit.
-void AddCurvatureErrors(const BatchOptions& o, BatchResult& result, const DataTable& data) {
+void AddCurvatureErrors(const BatchOptions& o, BatchResult& result, const FitModel& model) {
   const FitResult& fit = LastFit();
   if (!fit.Converged) return;
   PackedVector best;
-  const LeastSquaresProblem problem = ProblemOfFit(o, best, data);
+  const LeastSquaresProblem problem = ProblemOfFit(o, best, model);
   const StandardErrorResult standard = StandardErrors(problem, best);
-  const Extended scale = StandardErrorScale(result, data);
+  const Extended scale = StandardErrorScale(result, model.table);
   PackedVector first{};
   for (int k = 1; k <= problem.FreeCount; ++k) {
     BatchParameter& p = result.Parameters[fit.Packing.SlotOfPacked[k] - 1];
@@ -276,12 +296,13 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "quorvix: %s\n", text.c_str());
   };
   const DataTable data = LoadBatchData(o, warn);
-  SetUpBatchModel(o, warn);
+  const std::optional<BatchModel> formula = SetUpBatchModel(o, warn);
+  const FitModel model{data, formula};
   SetUpBatchMethod(o);
   FitTrace trace;
   bool errorsFailed = false;
   try {
-    RunFit(o, trace, data);
+    RunFit(o, trace, model);
   } catch (const RunTimeFault& f) {
     // Only arithmetic is the model's fault; a break or a read error is the run's.
     if (!IsArithmeticFault(f.code())) throw;
@@ -297,7 +318,7 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   }
   BatchResult result = ResultOfFit(o, errorsFailed, data);
   try {
-    AddCurvatureErrors(o, result, data);
+    AddCurvatureErrors(o, result, model);
   } catch (const RunTimeFault& f) {
     if (!IsArithmeticFault(f.code())) throw;
     warn("the standard errors met arithmetic fault " + std::to_string(f.code()) + " (" +

@@ -193,10 +193,12 @@ void AddModelOptions(CLI::App& app, BatchOptions& o) {
       AddRead(app, "--function", "LETTER", ReadFunction, o,
               "a built-in function by its catalogue letter, B to Q (either case); this or "
               "--formula");
-  auto* formula = app.add_option("--formula", o.Formula,
-                                 "a typed formula in X with the parameters A to D, at most 50 "
-                                 "characters; this or --function")
-                      ->type_name("TEXT");
+  auto* formula =
+      app.add_option("--formula", o.Formula,
+                     "a formula as gnuplot and Python write them, of any length: x the x value, "
+                     "every other name but the functions and PI a parameter (b1, tau, amp), ^ or "
+                     "** a power; this or --function")
+          ->type_name("TEXT");
   function->excludes(formula);
   app.add_option("--par", o.ParFile,
                  "the start values, free or fixed, steps, accuracies and bounds: a parameter "
@@ -204,8 +206,8 @@ void AddModelOptions(CLI::App& app, BatchOptions& o) {
       ->type_name("FILE")
       ->default_str(
           "the function's own file, your copy under $QUORVIX_ROOT or else the installed one; "
-          "for a formula the reset table, values 0 and accuracies -0.0001, with the letters "
-          "the formula does not use fixed");
+          "for a formula the reset table, every parameter free at 0 with accuracy -0.0001; a "
+          "formula takes the file's lines by the names of its parameters");
   AddRead(app, "--set", "NAME=VALUE,...", ReadSet, o,
           "start values of parameters, named as the table names them (case ignored when that "
           "is unambiguous); may be given more than once")
@@ -279,7 +281,6 @@ void CheckCombination(const BatchOptions& o) {
     Fail("--save-par: only with one DATA file");
   if ((o.FunctionLetter != 0) == !o.Formula.empty())
     Fail("give the model either as --function LETTER or as --formula TEXT");
-  if (o.Formula.size() > 50) Fail("--formula: longer than 50 characters");
   if (o.ComplexLimits && o.Method != "complex") Fail("--limits: only for --method complex");
   if ((o.XTol || o.FTol || o.GTol) && o.Method != "lm")
     Fail("--xtol, --ftol, --gtol: only for --method lm");

@@ -8,6 +8,7 @@
 #include "data/data_table.h"
 #include "fit/complex_method.h"
 #include "fit/levenberg_marquardt.h"
+#include "model/batch_formula_notes.h"
 #include "model/expression.h"
 #include "model/function_catalogue.h"
 #include "model/function_selection.h"
@@ -52,17 +53,6 @@ void ApplyOverrides(const BatchOptions& o, ParamTable& table, int rowCount) {
   for (const auto& name : o.Free) table.Free[SlotOrFail(table, rowCount, "--free", name)] = true;
 }
 
-// The formula as the program keeps it, after the check a typed formula gets.
-std::string CheckedFormula(const BatchOptions& o) {
-  std::string text = o.Formula;
-  const ExpressionCheck check = CheckEnteredExpression(text);
-  if (check.ErrorPos != 0) {
-    throw BatchInputError("--formula " + o.Formula + ": cannot be read from character " +
-                          std::to_string(check.ErrorPos));
-  }
-  return text;
-}
-
 // What read gives; a file fault while reading becomes an input error naming the file.
 template <typename Read>
 auto ReadFailingAsInput(const std::string& path, Read read) {
@@ -90,6 +80,66 @@ void ReadParameterFile(const std::string& path, const WarningSink& warn) {
                           ": not a parameter line of the function (" +
                           std::to_string(s.CurrentRowCount - 1) + " parameters expected)");
   }
+}
+
+// A parameter name as the table's 10-character field keeps it (nine characters).
+std::string StoredName(const std::string& name) { return TrimBlanks(PadRight(name, 10)); }
+
+// The table of a formula: its parameters in slots 1..n under their names, the chi-square in
+// slot n + 1, every parameter free with the reset table's value 0.
+void SetUpFormulaTable(const BatchFormula& formula) {
+  ProgramState& s = State();
+  const int n = static_cast<int>(formula.Parameters.size());
+  s.CurrentFunction = kHandEnteredEntry;
+  s.CurrentEvaluator = nullptr;  // the fit computes the compiled formula, not this evaluator
+  s.CurrentTitle = Cut(formula.Text, 50);
+  s.CurrentRowCount = static_cast<Integer>(n + 1);
+  ResetParamTable(Params());
+  for (int i = 1; i <= n; ++i) Params().Name[i] = formula.Parameters[i - 1];
+  Params().Name[n + 1] = kChiSquareName;
+}
+
+// A parameter file for a formula: each formula parameter takes the file's line of its name.
+void ReadFormulaParameterFile(const std::string& path, const WarningSink& warn) {
+  ProgramState& s = State();
+  if (FindReadablePath(path).empty()) throw BatchInputError(path + ": cannot be read");
+  const ParamFileText file = ReadFailingAsInput(path, [&path] { return ReadParamFileText(path); });
+  if (!WrittenFor(file, s.CurrentTitle) && warn)
+    warn(path + ": parameters for " + Cp437ToUtf8(TrimBlanks(file.StoredTitle)) +
+         ", loaded all the same");
+  const int rows = std::min(ParamLineCount(file.Lines), kParamSlots - 1) + 1;
+  const int bad = FirstUnreadableParamLine(file.Lines, rows);
+  ParamTable stored;
+  ResetParamTable(stored);
+  std::string title;
+  if (bad == 0) {
+    ReadFailingAsInput(path, [&] {
+      ReadParamFileLines(file.Lines, rows, stored, title);
+      return 0;
+    });
+  } else {
+    throw BatchInputError(path + " line " + std::to_string(bad) +
+                          ": neither a parameter line nor the chi-square line");
+  }
+  ParamTable& table = Params();
+  const int rowCount = s.CurrentRowCount;
+  for (int i = 1; i < rowCount; ++i) {
+    const int from = FindParameterSlot(stored, rows, StoredName(table.Name[i]));
+    if (from == 0) {
+      if (warn)
+        warn(path + ": no line names the parameter " + table.Name[i] +
+             ": it starts free at 0, as without --par");
+      continue;
+    }
+    table.Free[i] = stored.Free[from];
+    table.Value[i] = stored.Value[from];
+    table.StartStep[i] = stored.StartStep[from];
+    table.Accuracy[i] = stored.Accuracy[from];
+    table.LowerBound[i] = stored.LowerBound[from];
+    table.UpperBound[i] = stored.UpperBound[from];
+  }
+  table.Accuracy[rowCount] = stored.Accuracy[rows];
+  s.Title = title;
 }
 
 // Numbers in free format from a position of a line; true when count of them read.
@@ -125,6 +175,27 @@ bool FormulaUsesParameter(const std::string& formula, char letter) {
     if (startsWord && endsWord) return true;
   }
   return false;
+}
+
+int ParamLineCount(const std::vector<std::string>& lines) {
+  int count = 0;
+  while (static_cast<std::size_t>(3 + count) < lines.size() &&
+         HoldsNumbers(lines[static_cast<std::size_t>(3 + count)], kNameWidth + kStatusWidth, 5))
+    ++count;
+  return count;
+}
+
+BatchFormula ReadFormulaOption(const std::string& text) {
+  const BatchFormulaReading reading = ReadBatchFormula(text);
+  if (!reading.Read)
+    throw BatchInputError("--formula " + text + ": cannot be read from " +
+                          BatchFormulaErrorText(text, reading.Error));
+  const std::size_t n = reading.Formula.Parameters.size();
+  if (n == 0) throw BatchInputError("--formula " + text + ": no parameter to fit");
+  if (n > static_cast<std::size_t>(kParamSlots - 1))
+    throw BatchInputError("--formula " + text + ": " + std::to_string(n) + " parameters; at most " +
+                          std::to_string(kParamSlots - 1) + " can be fitted");
+  return reading.Formula;
 }
 
 int FirstUnreadableParamLine(const std::vector<std::string>& lines, int rowCount) {
@@ -183,28 +254,49 @@ DataTable LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
   return ReadFailingAsInput(o.DataFile, [&] { return ReadBatchData(in, o.DataFile, o, warn); });
 }
 
-void SetUpBatchModel(const BatchOptions& o, const WarningSink& warn) {
+namespace {
+
+// The --formula model: read, compiled, its notes warned of, its table set up.
+BatchModel SetUpFormula(const BatchOptions& o, const WarningSink& warn) {
+  const BatchFormula formula = ReadFormulaOption(o.Formula);
+  if (formula.Variables > 1)
+    throw BatchInputError("--formula " + o.Formula + ": reads x" +
+                          std::to_string(formula.Variables) + ", but the data have one x column");
+  if (warn)
+    for (const std::string& note : BatchFormulaWarnings(formula)) warn("--formula: " + note);
+  RegisterBuiltInFunctions();
+  SetUpFormulaTable(formula);
+  if (!o.ParFile.empty()) {
+    ReadFormulaParameterFile(o.ParFile, warn);
+    State().ParFileName = Cut(o.ParFile, 80);
+  }
+  return BatchModel(formula);
+}
+
+void SetUpCatalogueFunction(const BatchOptions& o, const WarningSink& warn) {
   RegisterBuiltInFunctions();
   RegisterHandEnteredFunction();
-  const bool formula = !o.Formula.empty();
-  const int k = formula ? kHandEnteredEntry : o.FunctionLetter - 64;
-  if (formula) {
-    const std::string text = CheckedFormula(o);
-    Catalogue()[kHandEnteredEntry].FunctionTitle = text;
-  }
+  const int k = o.FunctionLetter - 64;
   MakeFunctionCurrent(k, true);
-  const int rowCount = State().CurrentRowCount;
   const std::string parFile =
-      o.ParFile.empty() && !formula ? Catalogue()[static_cast<std::size_t>(k)].ParFile : o.ParFile;
-  if (!parFile.empty()) {
-    ReadParameterFile(parFile, warn);
-    State().ParFileName = Cut(parFile, 80);
+      o.ParFile.empty() ? Catalogue()[static_cast<std::size_t>(k)].ParFile : o.ParFile;
+  if (parFile.empty()) return;
+  ReadParameterFile(parFile, warn);
+  State().ParFileName = Cut(parFile, 80);
+}
+
+}  // namespace
+
+std::optional<BatchModel> SetUpBatchModel(const BatchOptions& o, const WarningSink& warn) {
+  std::optional<BatchModel> model;
+  if (o.Formula.empty()) {
+    SetUpCatalogueFunction(o, warn);
   } else {
-    for (int i = 1; i < rowCount; ++i)
-      Params().Free[i] = FormulaUsesParameter(State().CurrentTitle, CatalogueLetter(i));
+    model = SetUpFormula(o, warn);
   }
   State().FunctionSelected = true;
-  ApplyOverrides(o, Params(), rowCount);
+  ApplyOverrides(o, Params(), State().CurrentRowCount);
+  return model;
 }
 
 void SetUpBatchMethod(const BatchOptions& o) {

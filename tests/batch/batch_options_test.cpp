@@ -94,7 +94,6 @@ TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
       {{"d", "--formula", "A", "--method", "complex", "--limit", "9"}, "--limit: --method complex"},
       {{"d", "--formula", "A", "--limits", "1,2,3"}, "--limits: only for --method complex"},
       {{"d", "--formula", "A", "--method", "complex", "--limits", "1,2"}, "--limits 1,2: expected"},
-      {{"d", "--formula", std::string(51, 'A')}, "--formula: longer than 50 characters"},
       {{"d", "--formula", "A", "--xtol", "1"}, "--xtol 1: expected a tolerance"},
       {{"d", "--formula", "A", "--ftol", "-1E-9"}, "--ftol -1E-9: expected a tolerance"},
       {{"d", "--formula", "A", "--gtol", "x"}, "--gtol x: expected a tolerance"},
@@ -107,6 +106,13 @@ TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
     EXPECT_FALSE(ParseBatchArguments(c.args, options, error)) << c.error;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+TEST(ParseBatchArguments, AFormulaHasNoLengthLimit) {
+  std::string formula = "b1";
+  for (int k = 2; k <= 40; ++k) formula += "+b" + std::to_string(k) + "*x";
+  ASSERT_GT(formula.size(), 200u);
+  EXPECT_EQ(Parsed({"d.dat", "--formula", formula}).Formula, formula);
 }
 
 TEST(ParseBatchArguments, XAndYColumnsAloneMeanUnitWeightsAndYErrorAConstant) {

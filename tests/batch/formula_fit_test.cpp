@@ -1,0 +1,156 @@
+// `quorvix fit --formula` with the batch formula reader: parameters under the names the
+// user gives them in the JSON, the report, --set, --fix and --free; refusals with the
+// position and a caret; the reader's notes on standard error; formulas of any length; and
+// parameter files matched to the formula by the names they store.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "batch_process.h"
+
+namespace {
+
+// y = 3 exp(-x / 2) + 0.5 at x = 0..11, with a small fixed scatter and y errors 0.01.
+std::string DecayData() {
+  std::string text;
+  for (int i = 0; i < 12; ++i) {
+    char line[80];
+    const double scatter = (i % 3 - 1) * 0.004;
+    std::snprintf(line, sizeof line, "%d %.6f 0 0.01\n", i, 3 * std::exp(-i / 2.0) + 0.5 + scatter);
+    text += line;
+  }
+  return text;
+}
+
+class FormulaFit : public testing::Test {
+ protected:
+  void SetUp() override { folder.Write("decay.dat", DecayData()); }
+  FitProcess Fit(std::vector<std::string> args) const {
+    args.insert(args.begin(), "decay.dat");
+    return folder.Run(args);
+  }
+  FitFolder folder;
+};
+
+TEST_F(FormulaFit, ParametersKeepTheirNamesInTheJsonAndTheReport) {
+  const std::vector<std::string> args{"--formula", "amp * exp(-x/tau) + base", "--set",
+                                      "AMP=1,Tau=1,base=0"};
+  std::vector<std::string> json = args;
+  json.push_back("--json");
+  const FitProcess run = Fit(json);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const FitJson j = ParseFitJson(run.out);
+  ASSERT_EQ(j.at("parameters").size(), 3u);
+  // The reader's order: the names sorted.
+  EXPECT_EQ(j.at("parameters")[0].at("name"), "amp");
+  EXPECT_EQ(j.at("parameters")[1].at("name"), "base");
+  EXPECT_EQ(j.at("parameters")[2].at("name"), "tau");
+  EXPECT_NEAR(*JsonField(run.out, "value", 0), 3, 0.02);
+  EXPECT_NEAR(*JsonField(run.out, "value", 1), 0.5, 0.01);
+  EXPECT_NEAR(*JsonField(run.out, "value", 2), 2, 0.02);
+  EXPECT_EQ(JsonField(run.out, "ndf"), 9);
+  const FitProcess report = Fit(args);
+  ASSERT_EQ(report.exitCode, 0) << report.err;
+  for (const char* row : {"\r\namp       ", "\r\nbase      ", "\r\ntau       "})
+    EXPECT_NE(report.out.find(row), std::string::npos) << row << report.out;
+}
+
+TEST_F(FormulaFit, FixAndFreeTakeTheNamesWhateverTheirCase) {
+  const FitProcess run = Fit({"--formula", "amp*exp(-x/tau)+base", "--set", "amp=3,tau=2,base=0.5",
+                              "--fix", "TAU,Base", "--free", "base", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const FitJson j = ParseFitJson(run.out);
+  EXPECT_TRUE(j.at("parameters")[0].at("free").get<bool>());
+  EXPECT_TRUE(j.at("parameters")[1].at("free").get<bool>());
+  EXPECT_FALSE(j.at("parameters")[2].at("free").get<bool>());
+  EXPECT_EQ(*JsonField(run.out, "value", 2), 2);
+  const FitProcess unknown = Fit({"--formula", "amp*exp(-x/tau)", "--fix", "t"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("--fix t: no parameter of that name (the parameters: amp, tau)"),
+            std::string::npos)
+      << unknown.err;
+}
+
+TEST_F(FormulaFit, ATextThatDoesNotReadWholeIsRefusedWithItsPositionAndACaret) {
+  const struct {
+    const char* formula;
+    const char* message;
+  } cases[] = {
+      {"amp*exp(-x/tau))",
+       "--formula amp*exp(-x/tau)): cannot be read from character 16: \")\" closes no \"(\"\n"
+       "  amp*exp(-x/tau))\n"
+       "                 ^\n"},
+      {"a*y", "--formula a*y: cannot be read from character 3: "},
+      {"2*x", "--formula 2*x: no parameter to fit"},
+  };
+  for (const auto& c : cases) {
+    const FitProcess run = Fit({"--formula", c.formula});
+    EXPECT_EQ(run.exitCode, 2) << c.formula;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST_F(FormulaFit, TheReadersNotesGoToStandardErrorAndTheFitRuns) {
+  // -b^2 is -(b^2) here, as in gnuplot and Python, (-b)^2 in the full-screen program.
+  const FitProcess run = Fit({"--formula", "-b^2 + a + x*b", "--set", "b=1", "--json"});
+  EXPECT_LE(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("quorvix: --formula: character 1: \"-b^2\""), std::string::npos)
+      << run.err;
+  const FitProcess quiet = Fit({"--formula", "a*exp(-x/t)", "--set", "a=1,t=1", "--json"});
+  EXPECT_EQ(quiet.err.find("--formula:"), std::string::npos) << quiet.err;
+}
+
+TEST_F(FormulaFit, AFormulaOfAnyLengthFits) {
+  // A model of 120 characters: the decay written out with redundant terms that cancel.
+  const std::string formula =
+      "amplitude * exp(-x / decay_time) + baseline + 0*x + 0*x^2 + 0*x^3 + 0*x^4 + 0*x^5 + "
+      "(x - x) * amplitude + 0 * decay_time";
+  ASSERT_GT(formula.size(), 100u);
+  const FitProcess run =
+      Fit({"--formula", formula, "--set", "amplitude=1,decay_time=1,baseline=0", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NEAR(*JsonField(run.out, "value", 2), 2, 0.02) << run.out;
+  EXPECT_EQ(ParseFitJson(run.out).at("parameters")[2].at("name"), "decay_time");
+}
+
+TEST_F(FormulaFit, AParameterFileIsMatchedToTheFormulaByName) {
+  // Its lines in another order, with a line of a name the formula does not have (passed
+  // over) and none for base (which starts free at 0, with a note).
+  folder.Write("start.par",
+               "start\r\nsome formula\r\n heading\r\n"
+               "tau       fixed  2  -0.5  -1E-8  -1E6  1E6\r\n"
+               "other     free   7  -0.5  -1E-8  -1E6  1E6\r\n"
+               "AMP       free   1  -0.5  -1E-8  -1E6  1E6\r\n"
+               "chi       -1E-8\r\n");
+  const FitProcess run = Fit({"--formula", "amp*exp(-x/tau)+base", "--par", "start.par", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const FitJson j = ParseFitJson(run.out);
+  EXPECT_TRUE(j.at("parameters")[0].at("free").get<bool>());   // amp
+  EXPECT_TRUE(j.at("parameters")[1].at("free").get<bool>());   // base
+  EXPECT_FALSE(j.at("parameters")[2].at("free").get<bool>());  // tau, fixed at 2
+  EXPECT_EQ(*JsonField(run.out, "value", 2), 2);
+  EXPECT_NEAR(*JsonField(run.out, "value", 0), 3, 0.02);
+  EXPECT_NE(run.err.find("start.par: no line names the parameter base: it starts free at 0"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("other"), std::string::npos) << run.err;
+  folder.Write("broken.par", "start\r\nf\r\n heading\r\ntau       fixed  2  -0.5\r\n");
+  const FitProcess broken = Fit({"--formula", "amp*exp(-x/tau)", "--par", "broken.par"});
+  EXPECT_EQ(broken.exitCode, 2);
+  EXPECT_NE(broken.err.find("broken.par line 4: neither a parameter line nor the chi-square line"),
+            std::string::npos)
+      << broken.err;
+}
+
+TEST_F(FormulaFit, AnArithmeticFaultOfANamedModelGivesExitCode3) {
+  // x = 2 is a data point: the pole of amp/(x - pole) at the fixed pole = 2.
+  const FitProcess run =
+      Fit({"--formula", "amp/(x - pole)", "--set", "amp=1,pole=2", "--fix", "pole"});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("arithmetic fault 200 (division by zero) in the model at amp=1, pole=2"),
+            std::string::npos)
+      << run.err;
+}
+
+}  // namespace
