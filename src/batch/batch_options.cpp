@@ -9,6 +9,7 @@
 
 #include "fit/complex_method.h"
 #include "fit/levenberg_marquardt.h"
+#include "model/batch_formula.h"
 #include "model/function_catalogue.h"
 #include "platform/command_line.h"
 #include "platform/command_line_help.h"
@@ -74,6 +75,21 @@ void ReadColumns(const std::string& value, BatchOptions& o) {
   o.XErrorColumn = columns[2];
   o.YErrorColumn = columns[3];
   o.UnitWeights = parts.size() == 2;
+}
+
+void ReadXColumns(const std::string& value, BatchOptions& o) {
+  const auto parts = SplitAt(value, ',');
+  std::vector<Integer> columns;
+  for (const std::string& part : parts) {
+    const auto column = ToInteger(part, 0, kMaxDataColumns);
+    if (!column || parts.size() > static_cast<std::size_t>(kMaxBatchXColumns)) {
+      Fail("--x-columns " + value + ": expected the columns of x1, x2, ..., each 0 to " +
+           std::to_string(kMaxDataColumns) + " (0: the constant 0)");
+    }
+    columns.push_back(*column);
+  }
+  o.XColumns = columns;
+  o.XColumn = columns.front();
 }
 
 void ReadYError(const std::string& value, BatchOptions& o) {
@@ -281,6 +297,8 @@ void CheckCombination(const BatchOptions& o) {
     Fail("--save-par: only with one DATA file");
   if ((o.FunctionLetter != 0) == !o.Formula.empty())
     Fail("give the model either as --function LETTER or as --formula TEXT");
+  if (o.XColumns.size() > 1 && o.Formula.empty())
+    Fail("--x-columns: several x columns only for --formula");
   if (o.ComplexLimits && o.Method != "complex") Fail("--limits: only for --method complex");
   if ((o.XTol || o.FTol || o.GTol) && o.Method != "lm")
     Fail("--xtol, --ftol, --gtol: only for --method lm");
@@ -326,6 +344,11 @@ std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& o) {
       ->default_str(std::to_string(defaults.XColumn) + "," + std::to_string(defaults.YColumn) +
                     "," + std::to_string(defaults.XErrorColumn) + "," +
                     std::to_string(defaults.YErrorColumn));
+  AddRead(*app, "--x-columns", "X1,X2,...", ReadXColumns, o,
+          "the columns of x1, x2, ... for a formula of several variables, each 0 to " +
+              std::to_string(kMaxDataColumns) +
+              "; the first is the x of --columns (its X is replaced), x1's errors are EX")
+      ->default_str("the X of --columns alone");
   AddRead(*app, "--y-error", "E", ReadYError, o,
           "every y error E, a positive number; no y error column is read")
       ->default_str("the y error column");

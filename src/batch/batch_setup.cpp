@@ -214,7 +214,7 @@ DataTableSettings BatchTableSettings(const BatchOptions& o) {
   DataTableSettings s;
   s.FirstLine = o.FirstLine;
   s.LastLine = o.LastLine;
-  s.XColumns = {o.XColumn};
+  s.XColumns = o.XColumns.empty() ? std::vector<Integer>{o.XColumn} : o.XColumns;
   s.YColumn = o.YColumn;
   s.XErrorColumn = o.XErrorColumn;
   s.YErrorColumn = o.YErrorColumn;
@@ -259,9 +259,13 @@ namespace {
 // The --formula model: read, compiled, its notes warned of, its table set up.
 BatchModel SetUpFormula(const BatchOptions& o, const WarningSink& warn) {
   const BatchFormula formula = ReadFormulaOption(o.Formula);
-  if (formula.Variables > 1)
+  const std::size_t columns = std::max<std::size_t>(o.XColumns.size(), 1);
+  if (static_cast<std::size_t>(formula.Variables) > columns)
     throw BatchInputError("--formula " + o.Formula + ": reads x" +
-                          std::to_string(formula.Variables) + ", but the data have one x column");
+                          std::to_string(formula.Variables) + ", but " +
+                          (o.XColumns.empty() ? std::string("the data have one x column")
+                                              : "--x-columns gives " + std::to_string(columns)) +
+                          "; --x-columns X1,X2,... gives the columns of x1, x2, ...");
   if (warn)
     for (const std::string& note : BatchFormulaWarnings(formula)) warn("--formula: " + note);
   RegisterBuiltInFunctions();

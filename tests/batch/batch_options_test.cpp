@@ -108,6 +108,31 @@ TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
   }
 }
 
+TEST(ParseBatchArguments, XColumnsNameTheColumnsOfX1X2AndSoOn) {
+  const BatchOptions o =
+      Parsed({"d.dat", "--formula", "a*x1+x2", "--columns", "1,2,0,5", "--x-columns", "3,1"});
+  EXPECT_EQ(o.XColumns, (std::vector<Integer>{3, 1}));
+  EXPECT_EQ(o.XColumn, 3);  // x1 replaces the X of --columns
+  EXPECT_EQ(o.YColumn, 2);
+  EXPECT_EQ(o.YErrorColumn, 5);
+  EXPECT_TRUE(Parsed({"d.dat", "--formula", "a"}).XColumns.empty());
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"d", "--formula", "a", "--x-columns", "2,,3"}, "--x-columns 2,,3: expected the columns"},
+      {{"d", "--formula", "a", "--x-columns", "65"}, "--x-columns 65: expected the columns"},
+      {{"d", "--formula", "a", "--x-columns", ""}, "--x-columns : expected the columns"},
+      {{"d", "--function", "G", "--x-columns", "1,2"}, "--x-columns: several x columns only"},
+  };
+  for (const auto& c : cases) {
+    BatchOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseBatchArguments(c.args, options, error)) << c.error;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
 TEST(ParseBatchArguments, AFormulaHasNoLengthLimit) {
   std::string formula = "b1";
   for (int k = 2; k <= 40; ++k) formula += "+b" + std::to_string(k) + "*x";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "batch_process.h"
 
@@ -151,6 +152,48 @@ TEST_F(FormulaFit, AnArithmeticFaultOfANamedModelGivesExitCode3) {
   EXPECT_NE(run.err.find("arithmetic fault 200 (division by zero) in the model at amp=1, pole=2"),
             std::string::npos)
       << run.err;
+}
+
+// NIST's Nelson problem, ln(y) = b1 - b2 x1 exp(-b3 x2), with its two x columns: from
+// both published starts the certified values to 8 digits and the certified residual sum
+// of squares. Certified: b1 = 2.5906836021, b2 = 5.6177717026e-9, b3 = -5.7701013174e-2.
+TEST(SeveralXColumns, FitNistsNelsonToItsCertifiedValues) {
+  std::istringstream in(
+      ReadFile(std::string(QUORVIX_SOURCE_DIR) + "/tests/fixtures/nist/Nelson.dat"));
+  std::string line, data;
+  bool inData = false;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    long double y, x1, x2;
+    if (inData && fields >> y >> x1 >> x2) {
+      char row[96];
+      std::snprintf(row, sizeof row, "%.21Lg %Lg %Lg\n", std::log(y), x1, x2);
+      data += row;
+    }
+    inData = inData || line.rfind("Data:", 0) == 0;
+  }
+  FitFolder folder;
+  folder.Write("nelson.dat", data);
+  const long double certified[] = {2.5906836021L, 5.6177717026e-9L, -5.7701013174e-2L};
+  for (const char* start : {"b1=2,b2=0.0001,b3=-0.01", "b1=2.5,b2=5e-9,b3=-0.05"}) {
+    SCOPED_TRACE(start);
+    const FitProcess run =
+        folder.Run({"nelson.dat", "--columns", "1,1", "--x-columns", "2,3", "--formula",
+                    "b1 - b2*x1*exp(-b3*x2)", "--set", start, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NEAR(*JsonField(run.out, "chi2"), 3.7976833176L, 1e-9L) << run.out;
+    EXPECT_EQ(JsonField(run.out, "ndf"), 125);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(*JsonField(run.out, "value", i), certified[i], 1e-8L * std::fabs(certified[i]))
+          << i;
+  }
+  // Without the second column the formula cannot be computed.
+  const FitProcess one =
+      folder.Run({"nelson.dat", "--columns", "2,1", "--formula", "b1 - b2*x1*exp(-b3*x2)"});
+  EXPECT_EQ(one.exitCode, 2);
+  EXPECT_NE(one.err.find("reads x2, but the data have one x column; --x-columns"),
+            std::string::npos)
+      << one.err;
 }
 
 }  // namespace
