@@ -12,6 +12,8 @@
 #include "batch/batch_result.h"
 #include "batch/batch_setup.h"
 #include "batch/many_fits.h"
+#include "batch/model_fault.h"
+#include "batch/wide_fit.h"
 #include "fit/error_analysis.h"
 #include "fit/fit_result.h"
 #include "fit/formula_objective.h"
@@ -50,31 +52,14 @@ struct ModelFault {
   ParamVector params{};
 };
 
-std::string FaultName(Word code) {
-  switch (code) {
-    case fault::kDivisionByZero:
-      return "division by zero";
-    case fault::kOverflow:
-      return "overflow";
-    case fault::kUnderflow:
-      return "underflow";
-    case fault::kInvalidOperation:
-      return "invalid operation";
-    default:
-      return "run-time fault";
-  }
-}
+std::string FaultName(Word code) { return ModelFaultName(code); }
 
 std::string FaultText(const ModelFault& f) {
-  std::string text =
-      "arithmetic fault " + std::to_string(f.code) + " (" + FaultName(f.code) + ") in the model at";
   const ParamTable& table = Params();
-  for (int i = 1; i < State().CurrentRowCount; ++i) {
-    char value[40];
-    std::snprintf(value, sizeof value, "%.10Lg", f.params[i]);
-    text += (i > 1 ? ", " : " ") + Cp437ToUtf8(TrimBlanks(table.Name[i])) + "=" + value;
-  }
-  return text;
+  std::vector<std::string> names;
+  for (int i = 1; i < State().CurrentRowCount; ++i)
+    names.push_back(Cp437ToUtf8(TrimBlanks(table.Name[i])));
+  return ModelFaultText(f.code, names, {f.params.data() + 1, names.size()});
 }
 
 // What a fit's run noted: the parameters of the last evaluation, for a fault's message,
@@ -296,6 +281,7 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "quorvix: %s\n", text.c_str());
   };
   const DataTable data = LoadBatchData(o, warn);
+  if (IsWideFormula(o)) return FitWideFormula(o, data, warn, out, err);
   const std::optional<BatchModel> formula = SetUpBatchModel(o, warn);
   const FitModel model{data, formula};
   SetUpBatchMethod(o);

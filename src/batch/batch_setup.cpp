@@ -82,6 +82,15 @@ void ReadParameterFile(const std::string& path, const WarningSink& warn) {
   }
 }
 
+// Numbers in free format from a position of a line; true when count of them read.
+bool HoldsNumbers(const std::string& line, std::size_t from, int count) {
+  std::istringstream in(from < line.size() ? line.substr(from) : std::string());
+  std::string field;
+  for (int i = 0; i < count; ++i)
+    if (!(in >> field) || !ConvertReal(field)) return false;
+  return true;
+}
+
 // A parameter name as the table's 10-character field keeps it (nine characters).
 std::string StoredName(const std::string& name) { return TrimBlanks(PadRight(name, 10)); }
 
@@ -99,56 +108,81 @@ void SetUpFormulaTable(const BatchFormula& formula) {
   Params().Name[n + 1] = kChiSquareName;
 }
 
-// A parameter file for a formula: each formula parameter takes the file's line of its name.
-void ReadFormulaParameterFile(const std::string& path, const WarningSink& warn) {
-  ProgramState& s = State();
-  if (FindReadablePath(path).empty()) throw BatchInputError(path + ": cannot be read");
-  const ParamFileText file = ReadFailingAsInput(path, [&path] { return ReadParamFileText(path); });
-  if (!WrittenFor(file, s.CurrentTitle) && warn)
-    warn(path + ": parameters for " + Cp437ToUtf8(TrimBlanks(file.StoredTitle)) +
-         ", loaded all the same");
-  const int rows = std::min(ParamLineCount(file.Lines), kParamSlots - 1) + 1;
-  const int bad = FirstUnreadableParamLine(file.Lines, rows);
-  ParamTable stored;
-  ResetParamTable(stored);
-  std::string title;
-  if (bad == 0) {
+// The parameter lines of a file from line 4 on, each read as the one line of a file of one
+// parameter (slot 1 of its table), and the chi-square line after them for its accuracy.
+struct StoredLines {
+  std::vector<ParamTable> Rows;
+  Extended ChiAccuracy = 0;
+  std::string Title;
+};
+
+StoredLines ReadStoredLines(const std::string& path, const FileLines& lines) {
+  const std::size_t count = static_cast<std::size_t>(ParamLineCount(lines)), chiLine = 3 + count;
+  if (chiLine >= lines.size() || !HoldsNumbers(lines[chiLine], kNameWidth, 1))
+    throw BatchInputError(path + " line " + std::to_string(chiLine + 1) +
+                          ": neither a parameter line nor the chi-square line");
+  StoredLines stored;
+  for (std::size_t k = 0; k < count; ++k) {
+    const FileLines one{lines[0], lines[1], lines[2], lines[3 + k], lines[chiLine]};
+    ParamTable row;
+    ResetParamTable(row);
     ReadFailingAsInput(path, [&] {
-      ReadParamFileLines(file.Lines, rows, stored, title);
+      ReadParamFileLines(one, 2, row, stored.Title);
       return 0;
     });
-  } else {
-    throw BatchInputError(path + " line " + std::to_string(bad) +
-                          ": neither a parameter line nor the chi-square line");
+    stored.Rows.push_back(row);
+    stored.ChiAccuracy = row.Accuracy[2];
   }
-  ParamTable& table = Params();
-  const int rowCount = s.CurrentRowCount;
-  for (int i = 1; i < rowCount; ++i) {
-    const int from = FindParameterSlot(stored, rows, StoredName(table.Name[i]));
-    if (from == 0) {
+  return stored;
+}
+
+// The stored line of a parameter name, by the name as the file's field keeps it; -1: none.
+int StoredRowOf(const StoredLines& stored, const std::string& name) {
+  std::vector<std::string> names;
+  for (const ParamTable& row : stored.Rows) names.push_back(TrimBlanks(row.Name[1]));
+  return FindName(names, StoredName(name));
+}
+
+// --par for a formula: each parameter takes the file's line of its name.
+void ReadFormulaParameterFile(const std::string& path, const std::string& title,
+                              FormulaParameters& p, const WarningSink& warn) {
+  if (FindReadablePath(path).empty()) throw BatchInputError(path + ": cannot be read");
+  const ParamFileText file = ReadFailingAsInput(path, [&path] { return ReadParamFileText(path); });
+  if (!WrittenFor(file, title) && warn)
+    warn(path + ": parameters for " + Cp437ToUtf8(TrimBlanks(file.StoredTitle)) +
+         ", loaded all the same");
+  const StoredLines stored = ReadStoredLines(path, file.Lines);
+  for (std::size_t i = 0; i < p.Names.size(); ++i) {
+    const int from = StoredRowOf(stored, p.Names[i]);
+    if (from < 0) {
       if (warn)
-        warn(path + ": no line names the parameter " + table.Name[i] +
+        warn(path + ": no line names the parameter " + p.Names[i] +
              ": it starts free at 0, as without --par");
       continue;
     }
-    table.Free[i] = stored.Free[from];
-    table.Value[i] = stored.Value[from];
-    table.StartStep[i] = stored.StartStep[from];
-    table.Accuracy[i] = stored.Accuracy[from];
-    table.LowerBound[i] = stored.LowerBound[from];
-    table.UpperBound[i] = stored.UpperBound[from];
+    const ParamTable& row = stored.Rows[static_cast<std::size_t>(from)];
+    p.Free[i] = row.Free[1];
+    p.Value[i] = row.Value[1];
+    p.Step[i] = row.StartStep[1];
+    p.Accuracy[i] = row.Accuracy[1];
+    p.Lower[i] = row.LowerBound[1];
+    p.Upper[i] = row.UpperBound[1];
   }
-  table.Accuracy[rowCount] = stored.Accuracy[rows];
-  s.Title = title;
+  if (!stored.Rows.empty()) p.ChiAccuracy = stored.ChiAccuracy;
+  p.Title = stored.Title;
 }
 
-// Numbers in free format from a position of a line; true when count of them read.
-bool HoldsNumbers(const std::string& line, std::size_t from, int count) {
-  std::istringstream in(from < line.size() ? line.substr(from) : std::string());
-  std::string field;
-  for (int i = 0; i < count; ++i)
-    if (!(in >> field) || !ConvertReal(field)) return false;
-  return true;
+// The index of a name among the formula's, or a BatchInputError naming the option.
+std::size_t NameOrFail(const FormulaParameters& p, const std::string& option,
+                       const std::string& name) {
+  const int i = FindName(p.Names, name);
+  if (i < 0) {
+    std::string names;
+    for (const std::string& n : p.Names) names += (names.empty() ? "" : ", ") + n;
+    throw BatchInputError(option + " " + name +
+                          ": no parameter of that name (the parameters: " + names + ")");
+  }
+  return static_cast<std::size_t>(i);
 }
 
 }  // namespace
@@ -185,6 +219,39 @@ int ParamLineCount(const std::vector<std::string>& lines) {
   return count;
 }
 
+int FindName(const std::vector<std::string>& names, const std::string& name) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  int found = -1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (Upper(names[i]) != Upper(name)) continue;
+    if (found >= 0) return -1;
+    found = static_cast<int>(i);
+  }
+  return found;
+}
+
+FormulaParameters FormulaStart(const BatchOptions& o, const BatchFormula& formula,
+                               const WarningSink& warn) {
+  ParamTable reset;
+  ResetParamTable(reset);
+  const std::size_t n = formula.Parameters.size();
+  FormulaParameters p{formula.Parameters,
+                      std::vector<bool>(n, true),
+                      std::vector<Extended>(n, reset.Value[1]),
+                      std::vector<Extended>(n, reset.StartStep[1]),
+                      std::vector<Extended>(n, reset.Accuracy[1]),
+                      std::vector<Extended>(n, reset.LowerBound[1]),
+                      std::vector<Extended>(n, reset.UpperBound[1]),
+                      reset.Accuracy[1],
+                      State().Title};
+  if (!o.ParFile.empty()) ReadFormulaParameterFile(o.ParFile, Cut(formula.Text, 50), p, warn);
+  for (const auto& [name, value] : o.Set) p.Value[NameOrFail(p, "--set", name)] = value;
+  for (const auto& name : o.Fix) p.Free[NameOrFail(p, "--fix", name)] = false;
+  for (const auto& name : o.Free) p.Free[NameOrFail(p, "--free", name)] = true;
+  return p;
+}
+
 BatchFormula ReadFormulaOption(const std::string& text) {
   const BatchFormulaReading reading = ReadBatchFormula(text);
   if (!reading.Read)
@@ -192,9 +259,6 @@ BatchFormula ReadFormulaOption(const std::string& text) {
                           BatchFormulaErrorText(text, reading.Error));
   const std::size_t n = reading.Formula.Parameters.size();
   if (n == 0) throw BatchInputError("--formula " + text + ": no parameter to fit");
-  if (n > static_cast<std::size_t>(kParamSlots - 1))
-    throw BatchInputError("--formula " + text + ": " + std::to_string(n) + " parameters; at most " +
-                          std::to_string(kParamSlots - 1) + " can be fitted");
   return reading.Formula;
 }
 
@@ -254,10 +318,7 @@ DataTable LoadBatchData(const BatchOptions& o, const WarningSink& warn) {
   return ReadFailingAsInput(o.DataFile, [&] { return ReadBatchData(in, o.DataFile, o, warn); });
 }
 
-namespace {
-
-// The --formula model: read, compiled, its notes warned of, its table set up.
-BatchModel SetUpFormula(const BatchOptions& o, const WarningSink& warn) {
+BatchFormula FormulaOfOptions(const BatchOptions& o, const WarningSink& warn) {
   const BatchFormula formula = ReadFormulaOption(o.Formula);
   const std::size_t columns = std::max<std::size_t>(o.XColumns.size(), 1);
   if (static_cast<std::size_t>(formula.Variables) > columns)
@@ -268,12 +329,36 @@ BatchModel SetUpFormula(const BatchOptions& o, const WarningSink& warn) {
                           "; --x-columns X1,X2,... gives the columns of x1, x2, ...");
   if (warn)
     for (const std::string& note : BatchFormulaWarnings(formula)) warn("--formula: " + note);
+  return formula;
+}
+
+bool IsWideFormula(const BatchOptions& o) {
+  if (o.Formula.empty()) return false;
+  const BatchFormulaReading reading = ReadBatchFormula(o.Formula);
+  return reading.Read && reading.Formula.Parameters.size() > kTableParameters;
+}
+
+namespace {
+
+// The --formula model: read, compiled, its notes warned of, its table set up.
+BatchModel SetUpFormula(const BatchOptions& o, const WarningSink& warn) {
+  const BatchFormula formula = FormulaOfOptions(o, warn);
+  const FormulaParameters start = FormulaStart(o, formula, warn);
   RegisterBuiltInFunctions();
   SetUpFormulaTable(formula);
-  if (!o.ParFile.empty()) {
-    ReadFormulaParameterFile(o.ParFile, warn);
-    State().ParFileName = Cut(o.ParFile, 80);
+  ParamTable& table = Params();
+  for (std::size_t i = 0; i < start.Names.size(); ++i) {
+    const std::size_t slot = i + 1;
+    table.Free[slot] = start.Free[i];
+    table.Value[slot] = start.Value[i];
+    table.StartStep[slot] = start.Step[i];
+    table.Accuracy[slot] = start.Accuracy[i];
+    table.LowerBound[slot] = start.Lower[i];
+    table.UpperBound[slot] = start.Upper[i];
   }
+  table.Accuracy[start.Names.size() + 1] = start.ChiAccuracy;
+  State().Title = start.Title;
+  if (!o.ParFile.empty()) State().ParFileName = Cut(o.ParFile, 80);
   return BatchModel(formula);
 }
 
@@ -295,11 +380,11 @@ std::optional<BatchModel> SetUpBatchModel(const BatchOptions& o, const WarningSi
   std::optional<BatchModel> model;
   if (o.Formula.empty()) {
     SetUpCatalogueFunction(o, warn);
+    ApplyOverrides(o, Params(), State().CurrentRowCount);
   } else {
-    model = SetUpFormula(o, warn);
+    model = SetUpFormula(o, warn);  // the overrides applied
   }
   State().FunctionSelected = true;
-  ApplyOverrides(o, Params(), State().CurrentRowCount);
   return model;
 }
 

@@ -41,6 +41,29 @@ DataTable LoadBatchData(const BatchOptions& options, const WarningSink& warn);
 // the file does not name keeps the reset line (warned of), file lines of other names are
 // passed over.
 std::optional<BatchModel> SetUpBatchModel(const BatchOptions& options, const WarningSink& warn);
+// The parameters of a formula, in its order, with the columns of a parameter table, for any
+// number of them: the reset table's values, those of --par by name, then the overrides.
+struct FormulaParameters {
+  std::vector<std::string> Names;
+  std::vector<bool> Free;
+  std::vector<Extended> Value, Step, Accuracy, Lower, Upper;
+  Extended ChiAccuracy = 0;
+  std::string Title;  // the work title: a parameter file's, else the program's
+};
+FormulaParameters FormulaStart(const BatchOptions& options, const BatchFormula& formula,
+                               const WarningSink& warn);
+// The index of a name among names: exact first, then ignoring case when that is unique;
+// -1 when there is none.
+int FindName(const std::vector<std::string>& names, const std::string& name);
+
+// The parameters the table's slots hold; a formula of more is fitted by batch/wide_fit.h.
+constexpr std::size_t kTableParameters = kParamSlots - 1;
+// The formula of the options, read whole (ReadFormulaOption), its x columns checked against
+// --x-columns, its notes (batch_formula_notes.h) warned of.
+BatchFormula FormulaOfOptions(const BatchOptions& options, const WarningSink& warn);
+// True when --formula is a formula of more than kTableParameters parameters.
+bool IsWideFormula(const BatchOptions& options);
+
 // The formula of --formula, read whole, or a BatchInputError with the character where it
 // stops being readable and a caret under it.
 BatchFormula ReadFormulaOption(const std::string& text);

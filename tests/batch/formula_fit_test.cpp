@@ -196,4 +196,107 @@ TEST(SeveralXColumns, FitNistsNelsonToItsCertifiedValues) {
       << one.err;
 }
 
+// Four Gaussian peaks a_k exp(-((x - c_k) / w_k)^2) at x = 0, 0.5, ... 100 with a small
+// fixed scatter and y errors 0.01, generated from
+//   a1..a4 = 5, 3, 4, 2   c1..c4 = 20, 40, 60, 80   w1..w4 = 5, 8, 4, 10:
+// twelve parameters, more than the parameter table's slots.
+class TwelveParameters : public testing::Test {
+ protected:
+  void SetUp() override {
+    const double a[] = {5, 3, 4, 2}, c[] = {20, 40, 60, 80}, w[] = {5, 8, 4, 10};
+    std::string text;
+    for (int i = 0; i <= 200; ++i) {
+      const double x = 0.5 * i;
+      double y = 0.01 * ((i * 37) % 11 - 5) / 5;
+      for (int k = 0; k < 4; ++k) y += a[k] * std::exp(-std::pow((x - c[k]) / w[k], 2));
+      char line[80];
+      std::snprintf(line, sizeof line, "%g %.6f 0 0.01\n", x, y);
+      text += line;
+    }
+    folder.Write("peaks.dat", text);
+  }
+  FitProcess Fit(std::vector<std::string> more) const {
+    std::vector<std::string> args{"peaks.dat", "--formula", kModel, "--set", kStart};
+    args.insert(args.end(), more.begin(), more.end());
+    return folder.Run(args);
+  }
+  static constexpr const char* kModel =
+      "a1*exp(-((x-c1)/w1)^2) + a2*exp(-((x-c2)/w2)^2) + a3*exp(-((x-c3)/w3)^2) + "
+      "a4*exp(-((x-c4)/w4)^2)";
+  static constexpr const char* kStart =
+      "a1=4.5,a2=3.5,a3=3.5,a4=2.5,c1=21,c2=38,c3=61,c4=78,w1=6,w2=7,w3=5,w4=9";
+  FitFolder folder;
+};
+
+TEST_F(TwelveParameters, LevenbergMarquardtFitsThemWithTheirStandardErrors) {
+  const FitProcess run = Fit({"--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  const FitJson j = ParseFitJson(run.out);
+  ASSERT_EQ(j.at("parameters").size(), 12u);
+  EXPECT_EQ(JsonField(run.out, "ndf"), 201 - 12);
+  const double generating[] = {5, 3, 4, 2, 20, 40, 60, 80, 5, 8, 4, 10};
+  const char* names[] = {"a1", "a2", "a3", "a4", "c1", "c2", "c3", "c4", "w1", "w2", "w3", "w4"};
+  for (int i = 0; i < 12; ++i) {
+    const FitJson& p = j.at("parameters")[static_cast<std::size_t>(i)];
+    EXPECT_EQ(p.at("name"), names[i]);
+    const long double error = *JsonField(run.out, "std_error", i);
+    EXPECT_GT(error, 0) << names[i];
+    EXPECT_LT(error, 0.02) << names[i];
+    // The scatter is small and even: each value lies within a few errors of its own.
+    EXPECT_NEAR(*JsonField(run.out, "value", i), generating[i], 5 * error) << names[i];
+    EXPECT_TRUE(p.at("left_error").is_null());
+    EXPECT_EQ(p.at("left_error_reason"), "not computed for more than 10 parameters");
+  }
+  const FitProcess report = Fit({});
+  ASSERT_EQ(report.exitCode, 0) << report.err;
+  EXPECT_NE(report.out.find("converged after"), std::string::npos) << report.out;
+  EXPECT_NE(report.out.find(" name              value  standard error\r\n"), std::string::npos)
+      << report.out;
+  for (const char* row : {"\r\na1        ", "\r\nw4        ", "NDF = 189\r\n"})
+    EXPECT_NE(report.out.find(row), std::string::npos) << row << report.out;
+}
+
+TEST_F(TwelveParameters, ProfileErrorsAndParameterFilesServeThemAsWell) {
+  const FitProcess run =
+      Fit({"--fix", "w4", "--profile-errors", "--save-par", "fit.par", "--json"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const FitJson j = ParseFitJson(run.out);
+  EXPECT_FALSE(j.at("parameters")[11].at("free").get<bool>());
+  EXPECT_EQ(*JsonField(run.out, "value", 11), 9);
+  EXPECT_EQ(JsonField(run.out, "ndf"), 201 - 11);
+  for (int i = 0; i < 11; ++i) {
+    const auto profile = JsonField(run.out, "profile_right_error", i);
+    ASSERT_TRUE(profile) << i << run.out;
+    EXPECT_NEAR(*profile, *JsonField(run.out, "std_error", i), 0.2L * *profile) << i;
+  }
+  // The saved file starts a fit of its own: every line read back by name.
+  const FitProcess again =
+      folder.Run({"peaks.dat", "--formula", kModel, "--par", "fit.par", "--json"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.err.find("no line names"), std::string::npos) << again.err;
+  EXPECT_FALSE(ParseFitJson(again.out).at("parameters")[11].at("free").get<bool>());
+  for (int i = 0; i < 11; ++i)
+    EXPECT_NEAR(*JsonField(again.out, "value", i), *JsonField(run.out, "value", i),
+                1e-5L * (1 + std::fabs(*JsonField(run.out, "value", i))))
+        << i;
+}
+
+TEST_F(TwelveParameters, OnlyLmFitsThemAndAFaultGivesExitCode3) {
+  const FitProcess simplex = Fit({"--method", "simplex"});
+  EXPECT_EQ(simplex.exitCode, 2);
+  EXPECT_NE(simplex.err.find("--method simplex: a formula of more than 10 parameters is fitted "
+                             "by lm only"),
+            std::string::npos)
+      << simplex.err;
+  // x = 50 is a data point: the pole of p/(x - c5) at the fixed c5 = 50.
+  const FitProcess fault =
+      folder.Run({"peaks.dat", "--formula", std::string(kModel) + " + p/(x - c5)", "--set",
+                  std::string(kStart) + ",p=1,c5=50", "--fix", "c5"});
+  EXPECT_EQ(fault.exitCode, 3) << fault.err;
+  EXPECT_NE(fault.err.find("arithmetic fault 200 (division by zero) in the model at a1=4.5, "),
+            std::string::npos)
+      << fault.err;
+  EXPECT_NE(fault.err.find(", c5=50, "), std::string::npos) << fault.err;
+}
+
 }  // namespace
