@@ -10,8 +10,8 @@
 # "Data:  y  x" (or "y  x1  x2 ...") names the data columns; the lines "bK = start1 start2
 # certified deviation" give the starts and the certified values. A model text the build
 # refuses (exit status 2, a message about --formula) is passed over for the next one; when
-# none is left, or the data have more x columns than --columns takes, the problem is
-# reported as "cannot be expressed yet".
+# none is left the problem is reported as "cannot be expressed yet". Several x columns are
+# given as --x-columns.
 #
 # The table: whether the fit converged; the digits on which the parameters agree with the
 # certified values, -log10(|value - certified| / |certified|), the smallest over the
@@ -65,10 +65,12 @@ write_data() {
     $1 == "Data:" && $2 == "y" { data = 1 }' >"$2"
 }
 
-# The --columns value for the data file of write_data, or nothing when the batch command
-# takes no such layout: it reads one x column.
+# The column options for the data file of write_data with N x columns: y in column 1, the
+# x columns after it, the y error last.
 columns_option() {
-  if [ "$1" -eq 1 ]; then echo "2,1,0,3"; fi
+  local n=$1 x="" k
+  for ((k = 2; k <= n + 1; k++)); do x+="${x:+,}$k"; done
+  if [ "$n" -eq 1 ]; then echo "--columns 2,1,0,3"; else echo "--columns 2,1,0,$((n + 2)) --x-columns $x"; fi
 }
 
 # --set NAME=VALUE,... for the start values, named for the model's syntax.
@@ -118,6 +120,8 @@ shown() { if [ ${#1} -le 40 ]; then echo "$1"; else echo "${1:0:37}..."; fi; }
 # Runs one fit; prints its table row. Arguments: problem, start (1 or 2), data file, columns.
 run_problem() {
   local fixture=$1 start=$2 data=$3 columns=$4 name kind text
+  local -a column_args
+  read -ra column_args <<<"$columns"
   name=$(basename "$fixture" .dat)
   local -a starts certified deviations
   mapfile -t starts < <(parameter_column "$fixture" "$start")
@@ -125,7 +129,7 @@ run_problem() {
   mapfile -t deviations < <(parameter_column "$fixture" 4)
   if [ -n "$columns" ]; then
     while IFS=$'\t' read -r kind text; do
-      local args=("$data" --columns "$columns" --formula "$text" --set "$(set_option "$kind" "${starts[@]}")" --json)
+      local args=("$data" "${column_args[@]}" --formula "$text" --set "$(set_option "$kind" "${starts[@]}")" --json)
       local begin=$EPOCHREALTIME status=0
       "$quorvix" fit "${args[@]}" </dev/null >"$work/out.json" 2>"$work/err.txt" || status=$?
       local end=$EPOCHREALTIME

@@ -8,12 +8,17 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <span>
 
 #include "batch/batch_result.h"
 #include "batch/batch_setup.h"
 #include "batch/many_fits.h"
+#include "batch/model_fault.h"
+#include "batch/wide_fit.h"
 #include "fit/error_analysis.h"
 #include "fit/fit_result.h"
+#include "fit/formula_objective.h"
 #include "fit/levenberg_marquardt.h"
 #include "fit/packed_problem.h"
 #include "fit/profile_errors.h"
@@ -49,31 +54,14 @@ struct ModelFault {
   ParamVector params{};
 };
 
-std::string FaultName(Word code) {
-  switch (code) {
-    case fault::kDivisionByZero:
-      return "division by zero";
-    case fault::kOverflow:
-      return "overflow";
-    case fault::kUnderflow:
-      return "underflow";
-    case fault::kInvalidOperation:
-      return "invalid operation";
-    default:
-      return "run-time fault";
-  }
-}
+std::string FaultName(Word code) { return ModelFaultName(code); }
 
 std::string FaultText(const ModelFault& f) {
-  std::string text =
-      "arithmetic fault " + std::to_string(f.code) + " (" + FaultName(f.code) + ") in the model at";
   const ParamTable& table = Params();
-  for (int i = 1; i < State().CurrentRowCount; ++i) {
-    char value[40];
-    std::snprintf(value, sizeof value, "%.10Lg", f.params[i]);
-    text += (i > 1 ? ", " : " ") + Cp437ToUtf8(TrimBlanks(table.Name[i])) + "=" + value;
-  }
-  return text;
+  std::vector<std::string> names;
+  for (int i = 1; i < State().CurrentRowCount; ++i)
+    names.push_back(Cp437ToUtf8(TrimBlanks(table.Name[i])));
+  return ModelFaultText(f.code, names, {f.params.data() + 1, names.size()});
 }
 
 // What a fit's run noted: the parameters of the last evaluation, for a fault's message,
@@ -83,14 +71,32 @@ struct FitTrace {
   bool errorsStarted = false;
 };
 
-// Chi-square and residuals of the current function over the table's points, with State()'s
-// x-error option.
-Extended ChiSquareOf(const DataTable& table, const ParamVector& p) {
-  return TableChiSquare(table, State().CurrentEvaluator, State().Options.XErrorsUsing, p);
+// The model of the fit over the table's points: the compiled formula, whose parameters are
+// the table's slots 1..n, or else the current function.
+struct FitModel {
+  const DataTable& table;
+  const std::optional<BatchModel>& formula;
+};
+
+std::span<const Extended> FormulaParameters(const BatchModel& model, const ParamVector& p) {
+  return {p.data() + 1, model.ParameterCount()};
 }
 
-void ResidualsOf(const DataTable& table, const ParamVector& p, ResidualVector& r) {
-  TableResiduals(table, State().CurrentEvaluator, State().Options.XErrorsUsing, p, r);
+// Chi-square and residuals of the model, with State()'s x-error option.
+Extended ChiSquareOf(const FitModel& m, const ParamVector& p) {
+  const bool xErrors = State().Options.XErrorsUsing;
+  if (m.formula)
+    return FormulaChiSquare(m.table, *m.formula, xErrors, FormulaParameters(*m.formula, p));
+  return TableChiSquare(m.table, State().CurrentEvaluator, xErrors, p);
+}
+
+void ResidualsOf(const FitModel& m, const ParamVector& p, ResidualVector& r) {
+  const bool xErrors = State().Options.XErrorsUsing;
+  if (m.formula) {
+    FormulaResiduals(m.table, *m.formula, xErrors, FormulaParameters(*m.formula, p), r);
+  } else {
+    TableResiduals(m.table, State().CurrentEvaluator, xErrors, p, r);
+  }
 }
 
 // RunMinimization counts the fit points in 16 bits, for its check of NDF alone, which a
@@ -118,35 +124,34 @@ std::string StopOfFit(const FitResult& fit) {
 }
 
 // The fit itself. A Complex run has bounds here, so that every batch run ends.
-FitRunReport RunFit(const BatchOptions& o, FitTrace& trace, const DataTable& table) {
+FitRunReport RunFit(const BatchOptions& o, FitTrace& trace, const FitModel& model) {
   ParamVector& evaluated = trace.evaluated;
   FitCallbacks callbacks;
   callbacks.Tolerances = TolerancesOf(o);
   callbacks.ComplexBounds = {o.ComplexPasses, true};
   callbacks.BeforeErrors = [&trace] { trace.errorsStarted = true; };
-  callbacks.ChiSquare = [&evaluated, &table](const ParamVector& p) {
+  callbacks.ChiSquare = [&evaluated, &model](const ParamVector& p) {
     evaluated = p;
-    return ChiSquareOf(table, p);
+    return ChiSquareOf(model, p);
   };
-  callbacks.Residuals = [&evaluated, &table](const ParamVector& p, ResidualVector& r) {
+  callbacks.Residuals = [&evaluated, &model](const ParamVector& p, ResidualVector& r) {
     evaluated = p;
-    ResidualsOf(table, p, r);
+    ResidualsOf(model, p, r);
   };
   LastFit() = {};
   const FitRunReport report =
-      RunMinimization(State(), Params(), PointsForNdfCheck(table), LastFit(), callbacks);
+      RunMinimization(State(), Params(), PointsForNdfCheck(model.table), LastFit(), callbacks);
   if (report.Outcome == FitOutcome::NoFreeParameters || report.Outcome == FitOutcome::NdfBelowOne)
     throw BatchInputError(TrimBlanks(FitOutcomeText(report.Outcome)));
   return report;
 }
 
-LeastSquaresProblem ProblemOfFit(const BatchOptions& o, PackedVector& best,
-                                 const DataTable& table) {
+LeastSquaresProblem ProblemOfFit(const BatchOptions& o, PackedVector& best, const FitModel& model) {
   const FitResult& fit = LastFit();
   const PackedProblem packed = PackProblem(Params(), fit.Packing);
   best = packed.Point;
-  const FullResiduals residuals = [&table](const ParamVector& p, ResidualVector& r) {
-    ResidualsOf(table, p, r);
+  const FullResiduals residuals = [&model](const ParamVector& p, ResidualVector& r) {
+    ResidualsOf(model, p, r);
   };
   return {MakePackedResiduals(Params().Value, fit.Packing, residuals),
           fit.Packing.FreeCount,
@@ -218,13 +223,13 @@ Extended StandardErrorScale(const BatchResult& result, const DataTable& data) {
 }
 
 // Standard errors and, when asked for, profile errors of a converged fit.
-void AddCurvatureErrors(const BatchOptions& o, BatchResult& result, const DataTable& data) {
+void AddCurvatureErrors(const BatchOptions& o, BatchResult& result, const FitModel& model) {
   const FitResult& fit = LastFit();
   if (!fit.Converged) return;
   PackedVector best;
-  const LeastSquaresProblem problem = ProblemOfFit(o, best, data);
+  const LeastSquaresProblem problem = ProblemOfFit(o, best, model);
   const StandardErrorResult standard = StandardErrors(problem, best);
-  const Extended scale = StandardErrorScale(result, data);
+  const Extended scale = StandardErrorScale(result, model.table);
   PackedVector first{};
   for (int k = 1; k <= problem.FreeCount; ++k) {
     BatchParameter& p = result.Parameters[fit.Packing.SlotOfPacked[k] - 1];
@@ -305,12 +310,14 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "quorvix: %s\n", text.c_str());
   };
   const DataTable data = LoadBatchData(o, warn);
-  SetUpBatchModel(o, warn);
+  if (IsWideFormula(o)) return FitWideFormula(o, data, warn, out, err);
+  const std::optional<BatchModel> formula = SetUpBatchModel(o, warn);
+  const FitModel model{data, formula};
   SetUpBatchMethod(o);
   FitTrace trace;
   bool errorsFailed = false;
   try {
-    RunFit(o, trace, data);
+    RunFit(o, trace, model);
   } catch (const RunTimeFault& f) {
     // Only arithmetic is the model's fault; a break or a read error is the run's.
     if (!IsArithmeticFault(f.code())) throw;
@@ -326,7 +333,7 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   }
   BatchResult result = ResultOfFit(o, errorsFailed, data);
   try {
-    AddCurvatureErrors(o, result, data);
+    AddCurvatureErrors(o, result, model);
   } catch (const RunTimeFault& f) {
     if (!IsArithmeticFault(f.code())) throw;
     warn("the standard errors met arithmetic fault " + std::to_string(f.code()) + " (" +

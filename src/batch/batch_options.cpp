@@ -9,6 +9,7 @@
 
 #include "fit/complex_method.h"
 #include "fit/levenberg_marquardt.h"
+#include "model/batch_formula.h"
 #include "model/function_catalogue.h"
 #include "platform/command_line.h"
 #include "platform/command_line_help.h"
@@ -74,6 +75,21 @@ void ReadColumns(const std::string& value, BatchOptions& o) {
   o.XErrorColumn = columns[2];
   o.YErrorColumn = columns[3];
   o.UnitWeights = parts.size() == 2;
+}
+
+void ReadXColumns(const std::string& value, BatchOptions& o) {
+  const auto parts = SplitAt(value, ',');
+  std::vector<Integer> columns;
+  for (const std::string& part : parts) {
+    const auto column = ToInteger(part, 0, kMaxDataColumns);
+    if (!column || parts.size() > static_cast<std::size_t>(kMaxBatchXColumns)) {
+      Fail("--x-columns " + value + ": expected the columns of x1, x2, ..., each 0 to " +
+           std::to_string(kMaxDataColumns) + " (0: the constant 0)");
+    }
+    columns.push_back(*column);
+  }
+  o.XColumns = columns;
+  o.XColumn = columns.front();
 }
 
 void ReadYError(const std::string& value, BatchOptions& o) {
@@ -197,10 +213,12 @@ void AddModelOptions(CLI::App& app, BatchOptions& o) {
       AddRead(app, "--function", "LETTER", ReadFunction, o,
               "a built-in function by its catalogue letter, B to Q (either case); this or "
               "--formula");
-  auto* formula = app.add_option("--formula", o.Formula,
-                                 "a typed formula in X with the parameters A to D, at most 50 "
-                                 "characters; this or --function")
-                      ->type_name("TEXT");
+  auto* formula =
+      app.add_option("--formula", o.Formula,
+                     "a formula as gnuplot and Python write them, of any length: x the x value, "
+                     "every other name but the functions and PI a parameter (b1, tau, amp), ^ or "
+                     "** a power; this or --function")
+          ->type_name("TEXT");
   function->excludes(formula);
   app.add_option("--par", o.ParFile,
                  "the start values, free or fixed, steps, accuracies and bounds: a parameter "
@@ -208,8 +226,8 @@ void AddModelOptions(CLI::App& app, BatchOptions& o) {
       ->type_name("FILE")
       ->default_str(
           "the function's own file, your copy under $QUORVIX_ROOT or else the installed one; "
-          "for a formula the reset table, values 0 and accuracies -0.0001, with the letters "
-          "the formula does not use fixed");
+          "for a formula the reset table, every parameter free at 0 with accuracy -0.0001; a "
+          "formula takes the file's lines by the names of its parameters");
   AddRead(app, "--set", "NAME=VALUE,...", ReadSet, o,
           "start values of parameters, named as the table names them (case ignored when that "
           "is unambiguous); may be given more than once")
@@ -285,7 +303,8 @@ void CheckCombination(const BatchOptions& o) {
     Fail("--save-par: only with one DATA file");
   if ((o.FunctionLetter != 0) == !o.Formula.empty())
     Fail("give the model either as --function LETTER or as --formula TEXT");
-  if (o.Formula.size() > 50) Fail("--formula: longer than 50 characters");
+  if (o.XColumns.size() > 1 && o.Formula.empty())
+    Fail("--x-columns: several x columns only for --formula");
   if (o.ComplexLimits && o.Method != "complex") Fail("--limits: only for --method complex");
   if ((o.XTol || o.FTol || o.GTol) && o.Method != "lm")
     Fail("--xtol, --ftol, --gtol: only for --method lm");
@@ -331,6 +350,11 @@ std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& o) {
       ->default_str(std::to_string(defaults.XColumn) + "," + std::to_string(defaults.YColumn) +
                     "," + std::to_string(defaults.XErrorColumn) + "," +
                     std::to_string(defaults.YErrorColumn));
+  AddRead(*app, "--x-columns", "X1,X2,...", ReadXColumns, o,
+          "the columns of x1, x2, ... for a formula of several variables, each 0 to " +
+              std::to_string(kMaxDataColumns) +
+              "; the first is the x of --columns (its X is replaced), x1's errors are EX")
+      ->default_str("the X of --columns alone");
   AddRead(*app, "--y-error", "E", ReadYError, o,
           "every y error E, a positive number; no y error column is read")
       ->default_str("the y error column");

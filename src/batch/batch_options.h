@@ -30,9 +30,10 @@ struct BatchOptions {
   int Jobs = 0;                         // --jobs N: fits at once; 0: one per processor
   Integer FirstLine = 1, LastLine = 0;  // --lines F:L (L 0: to the end)
   Integer XColumn = 1, YColumn = 2, XErrorColumn = 3, YErrorColumn = 4;  // --columns
-  char FunctionLetter = 0;                                               // --function B..Q
-  std::string Formula;                                                   // --formula (entry A)
-  std::string ParFile;                                  // --par; empty: the default
+  std::vector<Integer> XColumns;  // --x-columns: x1, x2, ...; empty: the X of --columns
+  char FunctionLetter = 0;        // --function B..Q
+  std::string Formula;            // --formula (entry A)
+  std::string ParFile;            // --par; empty: the default
   std::vector<std::pair<std::string, Extended>> Set;    // --set NAME=VALUE,...
   std::vector<std::string> Fix, Free;                   // --fix, --free NAME,...
   bool XErrors = false;                                 // --x-errors

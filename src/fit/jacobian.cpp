@@ -22,23 +22,17 @@ void FillColumn(ResidualJacobian& jacobian, int j, const ResidualVector& high,
     jacobian.At(i, j - 1) = width != 0 ? (high[i] - low[i]) / width : 0;
 }
 
-}  // namespace
-
-Extended DifferenceStep(Extended value, Extended startStep) {
-  return kCentralStep * Scale(value, startStep);
-}
-
-ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector& x,
-                            const ResidualVector& r, int n, const PackedVector& steps,
-                            const PackedVector& lower, const PackedVector& upper,
-                            Differences kind) {
+template <typename V>
+ResidualJacobian Differenced(const std::function<void(const V&, ResidualVector&)>& residuals,
+                             const V& x, const ResidualVector& r, int n, const V& steps,
+                             const V& lower, const V& upper, Differences kind) {
   ResidualVector plus, minus;
   ResidualJacobian jacobian{static_cast<int>(r.size()), n, {}};
   jacobian.Values.assign(r.size() * static_cast<std::size_t>(n), 0);
   for (int j = 1; j <= n; ++j) {
     const bool central = kind == Differences::Central;
     const Extended h = (central ? kCentralStep : kForwardStep) * Scale(x[j], steps[j]);
-    PackedVector high = x, low = x;
+    V high = x, low = x;
     high[j] = x[j] + h;
     low[j] = central ? x[j] - h : x[j];
     if (high[j] > upper[j]) {
@@ -46,7 +40,7 @@ ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector
       if (!central) low[j] = x[j] - h;
     }
     if (low[j] < lower[j]) low[j] = x[j];
-    const auto at = [&](const PackedVector& point, ResidualVector& out) {
+    const auto at = [&](const V& point, ResidualVector& out) {
       if (point[j] == x[j]) {
         out = r;
       } else {
@@ -60,8 +54,8 @@ ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector
   return jacobian;
 }
 
-void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, SlotMatrix& a,
-                     PackedVector& g) {
+template <typename Matrix, typename V>
+void Normal(const ResidualJacobian& jacobian, const ResidualVector& r, Matrix& a, V& g) {
   const int n = jacobian.Columns;
   for (int p = 1; p <= n; ++p) {
     Extended gradient = 0;
@@ -73,4 +67,34 @@ void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, 
       a[p][q] = a[q][p] = sum;
     }
   }
+}
+
+}  // namespace
+
+Extended DifferenceStep(Extended value, Extended startStep) {
+  return kCentralStep * Scale(value, startStep);
+}
+
+ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector& x,
+                            const ResidualVector& r, int n, const PackedVector& steps,
+                            const PackedVector& lower, const PackedVector& upper,
+                            Differences kind) {
+  return Differenced(residuals, x, r, n, steps, lower, upper, kind);
+}
+
+ResidualJacobian JacobianOf(
+    const std::function<void(const WideVector&, ResidualVector&)>& residuals, const WideVector& x,
+    const ResidualVector& r, int n, const WideVector& steps, const WideVector& lower,
+    const WideVector& upper, Differences kind) {
+  return Differenced(residuals, x, r, n, steps, lower, upper, kind);
+}
+
+void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, SlotMatrix& a,
+                     PackedVector& g) {
+  Normal(jacobian, r, a, g);
+}
+
+void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, WideMatrix& a,
+                     WideVector& g) {
+  Normal(jacobian, r, a, g);
 }

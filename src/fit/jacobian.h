@@ -11,6 +11,7 @@
 
 #include "fit/gauss_jordan.h"
 #include "fit/residuals.h"
+#include "fit/wide_space.h"
 
 struct ResidualJacobian {
   int Rows = 0, Columns = 0;
@@ -34,7 +35,15 @@ ResidualJacobian JacobianOf(const PackedResiduals& residuals, const PackedVector
                             const PackedVector& lower, const PackedVector& upper,
                             Differences kind = Differences::Central);
 
+// The same in the wide space.
+ResidualJacobian JacobianOf(
+    const std::function<void(const WideVector&, ResidualVector&)>& residuals, const WideVector& x,
+    const ResidualVector& r, int n, const WideVector& steps, const WideVector& lower,
+    const WideVector& upper, Differences kind = Differences::Central);
+
 // The normal equations of chi-square = sum r^2 near x: a = J^T J and g = J^T r, indexed
 // from 1 (half the curvature and half the gradient of chi-square).
 void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, SlotMatrix& a,
                      PackedVector& g);
+void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, WideMatrix& a,
+                     WideVector& g);

@@ -26,9 +26,15 @@ Extended SumOfSquares(const ResidualVector& r) {
   return sum;
 }
 
+// The code below works in either packed space (wide_space.h): V is the vector type.
+template <typename V>
+using Residuals = std::function<void(const V&, ResidualVector&)>;
+template <typename V>
+using Problem = BasicLeastSquaresProblem<V>;
+
 // The sum of squares at a trial point, or none where the model faults.
-std::optional<Extended> TrialSum(const PackedResiduals& residuals, const PackedVector& point,
-                                 ResidualVector& r) {
+template <typename V>
+std::optional<Extended> TrialSum(const Residuals<V>& residuals, const V& point, ResidualVector& r) {
   try {
     residuals(point, r);
   } catch (const RunTimeFault& f) {
@@ -44,9 +50,10 @@ std::optional<Extended> TrialSum(const PackedResiduals& residuals, const PackedV
 // parameter has no influence, so that every other element keeps its own scale however
 // far the parameters' units lie apart) or its largest element (Levenberg); none when the
 // matrix is not positive.
-std::optional<SlotMatrix> DampedFactor(const SlotMatrix& a, int n, Extended lambda,
-                                       DampingScale scale) {
-  SlotMatrix l{};
+template <typename V>
+std::optional<MatrixFor<V>> DampedFactor(const MatrixFor<V>& a, int n, Extended lambda,
+                                         DampingScale scale) {
+  MatrixFor<V> l = SpaceFor<V>::NewMatrix(n);
   Extended largest = 0;
   for (int p = 1; p <= n; ++p) largest = std::max(largest, a[p][p]);
   for (int p = 1; p <= n; ++p) {
@@ -67,8 +74,9 @@ std::optional<SlotMatrix> DampedFactor(const SlotMatrix& a, int n, Extended lamb
 }
 
 // Solves l l^T d = -g; false when d is not finite.
-bool SolveFactored(const SlotMatrix& l, const PackedVector& g, int n, PackedVector& d) {
-  PackedVector y{};
+template <typename V>
+bool SolveFactored(const MatrixFor<V>& l, const V& g, int n, V& d) {
+  V y = SpaceFor<V>::NewVector(n);
   for (int p = 1; p <= n; ++p) {
     Extended sum = -g[p];
     for (int k = 1; k < p; ++k) sum -= l[p][k] * y[k];
@@ -85,8 +93,8 @@ bool SolveFactored(const SlotMatrix& l, const PackedVector& g, int n, PackedVect
 }
 
 // The decrease of the sum of squares that the linear model predicts for step d.
-Extended PredictedDecrease(const SlotMatrix& a, const PackedVector& g, const PackedVector& d,
-                           int n) {
+template <typename V>
+Extended PredictedDecrease(const MatrixFor<V>& a, const V& g, const V& d, int n) {
   Extended gd = 0, dad = 0;
   for (int p = 1; p <= n; ++p) {
     gd += g[p] * d[p];
@@ -98,8 +106,9 @@ Extended PredictedDecrease(const SlotMatrix& a, const PackedVector& g, const Pac
 // The rule an accepted step from x to trial meets, if any: every parameter moved by at
 // most the tolerance relative to its new value, or chi-square (sum) fell by at most the
 // tolerance relative to its value, actually and as the linear model predicted.
-LeastSquaresStop StepStop(const LeastSquaresProblem& problem, const PackedVector& x,
-                          const PackedVector& trial, Extended decrease, Extended predicted) {
+template <typename V>
+LeastSquaresStop StepStop(const Problem<V>& problem, const V& x, const V& trial, Extended decrease,
+                          Extended predicted) {
   const int n = problem.FreeCount;
   const LeastSquaresTolerances& tolerance = problem.Tolerances;
   bool small = true;
@@ -115,10 +124,11 @@ LeastSquaresStop StepStop(const LeastSquaresProblem& problem, const PackedVector
 // The decrease the linear model predicts for the Gauss-Newton step (damped by the 80-bit
 // epsilon only, so that a parameter without influence leaves the matrix positive);
 // infinite when the matrix is not positive.
-Extended GaussNewtonDecrease(const SlotMatrix& a, const PackedVector& g, int n) {
-  const std::optional<SlotMatrix> factor =
-      DampedFactor(a, n, std::numeric_limits<Extended>::epsilon(), DampingScale::Marquardt);
-  PackedVector step{};
+template <typename V>
+Extended GaussNewtonDecrease(const MatrixFor<V>& a, const V& g, int n) {
+  const std::optional<MatrixFor<V>> factor =
+      DampedFactor<V>(a, n, std::numeric_limits<Extended>::epsilon(), DampingScale::Marquardt);
+  V step = SpaceFor<V>::NewVector(n);
   if (!factor || !SolveFactored(*factor, g, n, step))
     return std::numeric_limits<Extended>::infinity();
   return PredictedDecrease(a, g, step, n);
@@ -126,21 +136,20 @@ Extended GaussNewtonDecrease(const SlotMatrix& a, const PackedVector& g, int n) 
 
 // The scaled gradient: the largest |g_p| / sqrt(a_pp sum), the cosine between the
 // residuals and column p of the Jacobian (0 for a held parameter or one without influence).
-Extended ScaledGradient(const SlotMatrix& a, const PackedVector& g, int n, Extended sum) {
+template <typename V>
+Extended ScaledGradient(const MatrixFor<V>& a, const V& g, int n, Extended sum) {
   Extended largest = 0;
   for (int p = 1; p <= n; ++p)
     if (g[p] != 0) largest = std::max(largest, std::fabs(g[p]) / std::sqrt(a[p][p] * sum));
   return largest;
 }
 
-using HeldSet = std::array<bool, kParamSlots + 1>;
-
 // A parameter on a bound that the gradient pushes outwards stays there for this step: its
 // row and column leave the normal equations. Gives the parameters held.
-HeldSet HoldActiveBounds(const LeastSquaresProblem& problem, const PackedVector& x, SlotMatrix& a,
-                         PackedVector& g) {
+template <typename V>
+FlagsFor<V> HoldActiveBounds(const Problem<V>& problem, const V& x, MatrixFor<V>& a, V& g) {
   const int n = problem.FreeCount;
-  HeldSet held{};
+  FlagsFor<V> held = SpaceFor<V>::NewFlags(n);
   for (int p = 1; p <= n; ++p) {
     held[p] = (x[p] >= problem.Upper[p] && g[p] < 0) || (x[p] <= problem.Lower[p] && g[p] > 0);
     if (!held[p]) continue;
@@ -153,11 +162,12 @@ HeldSet HoldActiveBounds(const LeastSquaresProblem& problem, const PackedVector&
 
 // One iteration's linearisation at x: the Jacobian, the normal equations with the held
 // parameters taken out, and the residuals there.
+template <typename V>
 struct Linearisation {
   const ResidualJacobian& J;
-  const SlotMatrix& A;
-  const PackedVector& G;
-  const HeldSet& Held;
+  const MatrixFor<V>& A;
+  const V& G;
+  const FlagsFor<V>& Held;
   const ResidualVector& R;
 };
 
@@ -166,18 +176,18 @@ struct Linearisation {
 // carried through the same damped normal equations. None when the probe point leaves the
 // bounds or faults, or when half the correction is not small beside v (kMaxAcceleration,
 // each parameter weighed by its curvature), where the quadratic path is not to be trusted.
-std::optional<PackedVector> Acceleration(const LeastSquaresProblem& problem,
-                                         const Linearisation& at, const SlotMatrix& factor,
-                                         const PackedVector& x, const PackedVector& v) {
+template <typename V>
+std::optional<V> Acceleration(const Problem<V>& problem, const Linearisation<V>& at,
+                              const MatrixFor<V>& factor, const V& x, const V& v) {
   const int n = problem.FreeCount;
-  PackedVector probe = x;
+  V probe = x;
   for (int p = 1; p <= n; ++p) {
     probe[p] = x[p] + kAccelerationStep * v[p];
     if (probe[p] < problem.Lower[p] || probe[p] > problem.Upper[p]) return std::nullopt;
   }
   ResidualVector shifted;
   if (!TrialSum(problem.Residuals, probe, shifted)) return std::nullopt;
-  PackedVector gvv{};
+  V gvv = SpaceFor<V>::NewVector(n);
   for (int i = 0; i < at.J.Rows; ++i) {
     Extended jv = 0;
     for (int p = 1; p <= n; ++p) jv += at.J.At(i, p - 1) * v[p];
@@ -186,7 +196,7 @@ std::optional<PackedVector> Acceleration(const LeastSquaresProblem& problem,
   }
   for (int p = 1; p <= n; ++p)
     if (at.Held[p]) gvv[p] = 0;
-  PackedVector acceleration{};
+  V acceleration = SpaceFor<V>::NewVector(n);
   if (!SolveFactored(factor, gvv, n, acceleration)) return std::nullopt;
   Extended accelerationNorm = 0, velocityNorm = 0;
   for (int p = 1; p <= n; ++p) {
@@ -224,9 +234,9 @@ bool Better(const LeastSquaresOutcome& a, Extended sumA, const LeastSquaresOutco
 namespace {
 
 // The point x + step clipped into the bounds; step becomes the part of it taken.
-PackedVector ClippedStep(const LeastSquaresProblem& problem, const PackedVector& x,
-                         PackedVector& step) {
-  PackedVector trial = x;
+template <typename V>
+V ClippedStep(const Problem<V>& problem, const V& x, V& step) {
+  V trial = x;
   for (int p = 1; p <= problem.FreeCount; ++p) {
     trial[p] = std::clamp(x[p] + step[p], problem.Lower[p], problem.Upper[p]);
     step[p] = trial[p] - x[p];
@@ -237,22 +247,23 @@ PackedVector ClippedStep(const LeastSquaresProblem& problem, const PackedVector&
 // The damped steps of one iteration from x, tried until one lowers the sum of squares:
 // then x and r move and the rule the step met with little damping comes back (None for
 // none); Damping when the damping passed kMaxDamping (x stays).
-LeastSquaresStop TakeDampedStep(const LeastSquaresProblem& problem, DampingScale scale,
-                                const Linearisation& at, Damping& damping, PackedVector& x,
+template <typename V>
+LeastSquaresStop TakeDampedStep(const Problem<V>& problem, DampingScale scale,
+                                const Linearisation<V>& at, Damping& damping, V& x,
                                 ResidualVector& r) {
   const int n = problem.FreeCount, m = n + 1;
   ResidualVector trialResiduals;
   while (damping.lambda <= kMaxDamping) {
-    PackedVector velocity{};
-    const std::optional<SlotMatrix> factor = DampedFactor(at.A, n, damping.lambda, scale);
+    V velocity = SpaceFor<V>::NewVector(n);
+    const std::optional<MatrixFor<V>> factor = DampedFactor<V>(at.A, n, damping.lambda, scale);
     if (!factor || !SolveFactored(*factor, at.G, n, velocity)) {
       damping.Reject();
       continue;
     }
-    PackedVector step = velocity;
+    V step = velocity;
     if (const auto acceleration = Acceleration(problem, at, *factor, x, velocity))
       for (int p = 1; p <= n; ++p) step[p] += (*acceleration)[p] / 2;
-    PackedVector trial = ClippedStep(problem, x, step);
+    V trial = ClippedStep(problem, x, step);
     const std::optional<Extended> sum = TrialSum(problem.Residuals, trial, trialResiduals);
     if (!sum || !(*sum < x[m])) {
       damping.Reject();
@@ -285,9 +296,10 @@ namespace {
 // about 10 correct digits, until a stop is first met; by central ones, about 13, from
 // then on), stops before a step when chi-square is 0, the scaled gradient is small or
 // the limit is reached, and otherwise takes a damped step.
+template <typename V>
 class LeastSquaresRun {
  public:
-  LeastSquaresRun(const LeastSquaresProblem& problem, DampingScale scale, PackedVector& x)
+  LeastSquaresRun(const Problem<V>& problem, DampingScale scale, V& x)
       : problem_(problem), scale_(scale), x_(x) {
     const int n = problem.FreeCount;
     for (int p = 1; p <= n; ++p) x[p] = std::clamp(x[p], problem.Lower[p], problem.Upper[p]);
@@ -301,15 +313,16 @@ class LeastSquaresRun {
     if (x_[n + 1] == 0) return LeastSquaresStop::ZeroChiSquare;
     const ResidualJacobian jacobian = JacobianOf(problem_.Residuals, x_, r_, n, problem_.Steps,
                                                  problem_.Lower, problem_.Upper, differences_);
-    SlotMatrix a{};
-    PackedVector g{};
+    MatrixFor<V> a = SpaceFor<V>::NewMatrix(n);
+    V g = SpaceFor<V>::NewVector(n);
     NormalEquations(jacobian, r_, a, g);
-    const HeldSet held = HoldActiveBounds(problem_, x_, a, g);
+    const FlagsFor<V> held = HoldActiveBounds(problem_, x_, a, g);
     if (ScaledGradient(a, g, n, x_[n + 1]) <= problem_.Tolerances.Gradient)
       return LeastSquaresStop::Gradient;
     if (steps >= limit) return LeastSquaresStop::IterationLimit;
     ++steps;
-    return TakeDampedStep(problem_, scale_, {jacobian, a, g, held, r_}, damping_, x_, r_);
+    return TakeDampedStep(problem_, scale_, Linearisation<V>{jacobian, a, g, held, r_}, damping_,
+                          x_, r_);
   }
 
   // Near the minimum the forward differences' error, not the data, would decide where the
@@ -326,29 +339,26 @@ class LeastSquaresRun {
   }
 
  private:
-  const LeastSquaresProblem& problem_;
+  const Problem<V>& problem_;
   DampingScale scale_;
-  PackedVector& x_;
+  V& x_;
   ResidualVector r_;
   Damping damping_;
   Differences differences_ = Differences::Forward;
 };
 
-}  // namespace
-
-LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, PackedVector& x,
-                                         int limit, const MethodContext* progress,
-                                         bool& stopRequested, DampingScale scale,
-                                         int firstIteration) {
+// The iterations of one run; report(iterations) after each step taken.
+template <typename V, typename Report>
+LeastSquaresOutcome Minimize(const Problem<V>& problem, V& x, int limit, bool& stopRequested,
+                             DampingScale scale, Report report) {
   LeastSquaresOutcome outcome;
   stopRequested = false;
-  LeastSquaresRun run(problem, scale, x);
+  LeastSquaresRun<V> run(problem, scale, x);
   LeastSquaresStop stop = LeastSquaresStop::None;
   while (stop == LeastSquaresStop::None) {
     const int before = outcome.Iterations;
     stop = run.Iterate(limit, outcome.Iterations);
-    if (progress && outcome.Iterations > before)
-      ReportProgress(*progress, firstIteration + outcome.Iterations, x, x, stopRequested);
+    if (outcome.Iterations > before) report(outcome.Iterations);
     if (stop == LeastSquaresStop::None && stopRequested) stop = LeastSquaresStop::Stopped;
     if (!stopRequested && run.Refine(stop)) stop = LeastSquaresStop::None;
   }
@@ -356,6 +366,23 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
   outcome.Converged = IsConvergedStop(stop);
   outcome.Halted = stop == LeastSquaresStop::IterationLimit;
   return outcome;
+}
+
+}  // namespace
+
+LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, PackedVector& x,
+                                         int limit, const MethodContext* progress,
+                                         bool& stopRequested, DampingScale scale,
+                                         int firstIteration) {
+  return Minimize(problem, x, limit, stopRequested, scale, [&](int iterations) {
+    if (progress) ReportProgress(*progress, firstIteration + iterations, x, x, stopRequested);
+  });
+}
+
+LeastSquaresOutcome MinimizeLeastSquares(const WideLeastSquaresProblem& problem, WideVector& x,
+                                         int limit, DampingScale scale) {
+  bool stopRequested = false;
+  return Minimize(problem, x, limit, stopRequested, scale, [](int) {});
 }
 
 void LevenbergMarquardtMethod(const MethodContext& context, const PackedResiduals& residuals,

@@ -21,19 +21,24 @@
 #include "fit/least_squares_stop.h"
 #include "fit/method.h"
 #include "fit/residuals.h"
+#include "fit/wide_space.h"
 
 // The method code of Levenberg-Marquardt, beside the GO FIT menu's 1, 5, 7 and 9.
 constexpr Integer kMethodLevenbergMarquardt = 11;
 constexpr Extended kMaxDamping = 1e32L;
 
 // What a least-squares fit needs besides the start point: the residuals, the packed
-// steps and bounds (elements 1..n) and the tolerances of the stopping rules.
-struct LeastSquaresProblem {
-  PackedResiduals Residuals;
+// steps and bounds (elements 1..n) and the tolerances of the stopping rules; in the packed
+// space of the parameter table, or in the wide one of any number of parameters.
+template <typename V>
+struct BasicLeastSquaresProblem {
+  std::function<void(const V& packed, ResidualVector& residuals)> Residuals;
   int FreeCount = 0;
-  PackedVector Steps, Lower, Upper;
+  V Steps, Lower, Upper;
   LeastSquaresTolerances Tolerances;
 };
+using LeastSquaresProblem = BasicLeastSquaresProblem<PackedVector>;
+using WideLeastSquaresProblem = BasicLeastSquaresProblem<WideVector>;
 
 struct LeastSquaresOutcome {
   bool Converged = false;
@@ -56,6 +61,10 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
                                          bool& stopRequested,
                                          DampingScale scale = DampingScale::Marquardt,
                                          int firstIteration = 0);
+
+// The same in the wide space, without progress reports.
+LeastSquaresOutcome MinimizeLeastSquares(const WideLeastSquaresProblem& problem, WideVector& x,
+                                         int limit, DampingScale scale = DampingScale::Marquardt);
 
 // The method in the shape of the other methods, with the residuals beside the context:
 // two runs from the start point, with Marquardt's and then Levenberg's damping (each with

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "fit/error_analysis.h"
 #include "fit/jacobian.h"
@@ -11,16 +12,31 @@ namespace {
 
 constexpr Extended kChiSquareRise = 1.0L;
 
+// A re-minimisation without progress reports, in either space.
+LeastSquaresOutcome MinimizeQuietly(const LeastSquaresProblem& problem, PackedVector& x,
+                                    int limit) {
+  bool stop = false;
+  return MinimizeLeastSquares(problem, x, limit, nullptr, stop);
+}
+
+LeastSquaresOutcome MinimizeQuietly(const WideLeastSquaresProblem& problem, WideVector& x,
+                                    int limit) {
+  return MinimizeLeastSquares(problem, x, limit);
+}
+
 // The chi-square minimised over every element but p, with p held at a value; others
 // holds the full point of the last profile point and starts the next minimisation.
+template <typename V>
 class Profile {
  public:
-  Profile(const LeastSquaresProblem& problem, int p, const PackedVector& best, int limit)
+  Profile(const BasicLeastSquaresProblem<V>& problem, int p, const V& best, int limit)
       : problem_(problem), p_(p), point_(best), limit_(limit) {
     const int n = problem.FreeCount;
+    other_.assign(static_cast<std::size_t>(n) + 1, 0);
+    reduced_.Steps = reduced_.Lower = reduced_.Upper = SpaceFor<V>::NewVector(n - 1);
     for (int k = 1, j = 1; k <= n; ++k) {
       if (k == p) continue;
-      other_[j] = k;
+      other_[static_cast<std::size_t>(j)] = k;
       reduced_.Steps[j] = problem.Steps[k];
       reduced_.Lower[j] = problem.Lower[k];
       reduced_.Upper[j] = problem.Upper[k];
@@ -34,7 +50,7 @@ class Profile {
   // does not settle.
   std::optional<Extended> At(Extended value) {
     const int n = problem_.FreeCount;
-    PackedVector full = point_;
+    V full = point_;
     full[p_] = value;
     try {
       if (n == 1) {
@@ -44,17 +60,16 @@ class Profile {
         for (const Extended e : r) sum += e * e;
         return sum;
       }
-      reduced_.Residuals = [this, full](const PackedVector& y, ResidualVector& r) {
-        PackedVector point = full;
-        for (int j = 1; j < problem_.FreeCount; ++j) point[other_[j]] = y[j];
+      reduced_.Residuals = [this, full](const V& y, ResidualVector& r) {
+        V point = full;
+        for (int j = 1; j < problem_.FreeCount; ++j) point[Other(j)] = y[j];
         problem_.Residuals(point, r);
       };
-      PackedVector y{};
-      for (int j = 1; j < n; ++j) y[j] = full[other_[j]];
-      bool stop = false;
-      const LeastSquaresOutcome outcome = MinimizeLeastSquares(reduced_, y, limit_, nullptr, stop);
+      V y = SpaceFor<V>::NewVector(n - 1);
+      for (int j = 1; j < n; ++j) y[j] = full[Other(j)];
+      const LeastSquaresOutcome outcome = MinimizeQuietly(reduced_, y, limit_);
       if (!outcome.Converged) return std::nullopt;
-      for (int j = 1; j < n; ++j) point_[other_[j]] = y[j];
+      for (int j = 1; j < n; ++j) point_[Other(j)] = y[j];
       return y[n];
     } catch (const RunTimeFault& f) {
       if (f.code() == fault::kBreak) throw;
@@ -63,17 +78,20 @@ class Profile {
   }
 
  private:
-  const LeastSquaresProblem& problem_;
+  int Other(int j) const { return other_[static_cast<std::size_t>(j)]; }
+
+  const BasicLeastSquaresProblem<V>& problem_;
   int p_;
-  PackedVector point_;
+  V point_;
   int limit_;
-  LeastSquaresProblem reduced_;
-  std::array<int, kParamSlots + 1> other_{};
+  BasicLeastSquaresProblem<V> reduced_;
+  std::vector<int> other_;  // the element of the full point of each reduced one
 };
 
 // The distance along direction (+1 or -1) at which the profile reaches target.
-std::optional<Extended> ProfileSide(Profile& profile, const LeastSquaresProblem& problem, int p,
-                                    const PackedVector& best, Extended first, int direction,
+template <typename V>
+std::optional<Extended> ProfileSide(Profile<V>& profile, const BasicLeastSquaresProblem<V>& problem,
+                                    int p, const V& best, Extended first, int direction,
                                     Extended target, Extended tol) {
   const Extended bound = direction > 0 ? problem.Upper[p] : problem.Lower[p];
   const Extended room = std::fabs(bound - best[p]);
@@ -115,13 +133,12 @@ std::optional<Extended> ProfileSide(Profile& profile, const LeastSquaresProblem&
   return std::nullopt;
 }
 
-}  // namespace
-
-ProfileErrorResult ProfileErrors(const LeastSquaresProblem& problem, const PackedVector& best,
-                                 const PackedVector& firstDistance, Extended chiAccuracy,
-                                 int limit) {
-  ProfileErrorResult result;
+template <typename V>
+BasicProfileErrorResult<V> ProfilesAt(const BasicLeastSquaresProblem<V>& problem, const V& best,
+                                      const V& firstDistance, Extended chiAccuracy, int limit) {
   const int n = problem.FreeCount;
+  BasicProfileErrorResult<V> result{SpaceFor<V>::NewVector(n), SpaceFor<V>::NewVector(n),
+                                    SpaceFor<V>::NewFlags(n), SpaceFor<V>::NewFlags(n)};
   const Extended target = best[n + 1] + kChiSquareRise;
   const Extended tol = SecantTolerance(chiAccuracy, target);
   for (int p = 1; p <= n; ++p) {
@@ -129,7 +146,7 @@ ProfileErrorResult ProfileErrors(const LeastSquaresProblem& problem, const Packe
     if (!(first > 0) || !std::isfinite(first))
       first = 1e3L * DifferenceStep(best[p], problem.Steps[p]);
     for (const int direction : {-1, 1}) {
-      Profile profile(problem, p, best, limit);
+      Profile<V> profile(problem, p, best, limit);
       const auto distance = ProfileSide(profile, problem, p, best, first, direction, target, tol);
       if (!distance) continue;
       (direction < 0 ? result.Left : result.Right)[p] = *distance;
@@ -137,4 +154,18 @@ ProfileErrorResult ProfileErrors(const LeastSquaresProblem& problem, const Packe
     }
   }
   return result;
+}
+
+}  // namespace
+
+ProfileErrorResult ProfileErrors(const LeastSquaresProblem& problem, const PackedVector& best,
+                                 const PackedVector& firstDistance, Extended chiAccuracy,
+                                 int limit) {
+  return ProfilesAt(problem, best, firstDistance, chiAccuracy, limit);
+}
+
+WideProfileErrorResult ProfileErrors(const WideLeastSquaresProblem& problem, const WideVector& best,
+                                     const WideVector& firstDistance, Extended chiAccuracy,
+                                     int limit) {
+  return ProfilesAt(problem, best, firstDistance, chiAccuracy, limit);
 }

@@ -16,10 +16,13 @@
 constexpr int kProfileDoublings = 40;
 constexpr int kProfileSteps = 60;
 
-struct ProfileErrorResult {
-  PackedVector Left{}, Right{};  // elements 1..n
-  std::array<bool, kParamSlots + 1> LeftFound{}, RightFound{};
+template <typename V>
+struct BasicProfileErrorResult {
+  V Left{}, Right{};  // elements 1..n
+  FlagsFor<V> LeftFound{}, RightFound{};
 };
+using ProfileErrorResult = BasicProfileErrorResult<PackedVector>;
+using WideProfileErrorResult = BasicProfileErrorResult<WideVector>;
 
 // best: the minimum (element n + 1 its sum of squares); firstDistance: per element, where
 // each side's walk begins; chiAccuracy as the chi-square row stores it; limit: the
@@ -27,3 +30,6 @@ struct ProfileErrorResult {
 ProfileErrorResult ProfileErrors(const LeastSquaresProblem& problem, const PackedVector& best,
                                  const PackedVector& firstDistance, Extended chiAccuracy,
                                  int limit);
+WideProfileErrorResult ProfileErrors(const WideLeastSquaresProblem& problem, const WideVector& best,
+                                     const WideVector& firstDistance, Extended chiAccuracy,
+                                     int limit);

@@ -4,15 +4,18 @@
 
 #include "fit/jacobian.h"
 
-StandardErrorResult StandardErrors(const LeastSquaresProblem& problem, const PackedVector& best) {
-  StandardErrorResult result;
+namespace {
+
+template <typename V>
+BasicStandardErrorResult<V> ErrorsAt(const BasicLeastSquaresProblem<V>& problem, const V& best) {
   const int n = problem.FreeCount;
+  BasicStandardErrorResult<V> result{SpaceFor<V>::NewVector(n), SpaceFor<V>::NewFlags(n)};
   ResidualVector r;
   problem.Residuals(best, r);
   const ResidualJacobian jacobian =
       JacobianOf(problem.Residuals, best, r, n, problem.Steps, problem.Lower, problem.Upper);
-  SlotMatrix a{};
-  PackedVector g{};
+  MatrixFor<V> a = SpaceFor<V>::NewMatrix(n);
+  V g = SpaceFor<V>::NewVector(n);
   NormalEquations(jacobian, r, a, g);
   if (!GaussJordanInvert(a, n)) return result;
   for (int p = 1; p <= n; ++p) {
@@ -21,4 +24,15 @@ StandardErrorResult StandardErrors(const LeastSquaresProblem& problem, const Pac
     result.Computed[p] = true;
   }
   return result;
+}
+
+}  // namespace
+
+StandardErrorResult StandardErrors(const LeastSquaresProblem& problem, const PackedVector& best) {
+  return ErrorsAt(problem, best);
+}
+
+WideStandardErrorResult StandardErrors(const WideLeastSquaresProblem& problem,
+                                       const WideVector& best) {
+  return ErrorsAt(problem, best);
 }

@@ -9,9 +9,14 @@
 
 #include "fit/levenberg_marquardt.h"
 
-struct StandardErrorResult {
-  PackedVector Error{};                          // elements 1..n
-  std::array<bool, kParamSlots + 1> Computed{};  // per packed index
+template <typename V>
+struct BasicStandardErrorResult {
+  V Error{};               // elements 1..n
+  FlagsFor<V> Computed{};  // per packed index
 };
+using StandardErrorResult = BasicStandardErrorResult<PackedVector>;
+using WideStandardErrorResult = BasicStandardErrorResult<WideVector>;
 
 StandardErrorResult StandardErrors(const LeastSquaresProblem& problem, const PackedVector& best);
+WideStandardErrorResult StandardErrors(const WideLeastSquaresProblem& problem,
+                                       const WideVector& best);

@@ -103,7 +103,6 @@ TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
        "--limits 1,2,3,0: expected"},
       {{"d", "--formula", "A", "--method", "complex", "--limits", "1,2,3,4,5"},
        "--limits 1,2,3,4,5: expected"},
-      {{"d", "--formula", std::string(51, 'A')}, "--formula: longer than 50 characters"},
       {{"d", "--formula", "A", "--xtol", "1"}, "--xtol 1: expected a tolerance"},
       {{"d", "--formula", "A", "--ftol", "-1E-9"}, "--ftol -1E-9: expected a tolerance"},
       {{"d", "--formula", "A", "--gtol", "x"}, "--gtol x: expected a tolerance"},
@@ -116,6 +115,38 @@ TEST(ParseBatchArguments, RefusesBadFormsNamingTheOption) {
     EXPECT_FALSE(ParseBatchArguments(c.args, options, error)) << c.error;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+TEST(ParseBatchArguments, XColumnsNameTheColumnsOfX1X2AndSoOn) {
+  const BatchOptions o =
+      Parsed({"d.dat", "--formula", "a*x1+x2", "--columns", "1,2,0,5", "--x-columns", "3,1"});
+  EXPECT_EQ(o.XColumns, (std::vector<Integer>{3, 1}));
+  EXPECT_EQ(o.XColumn, 3);  // x1 replaces the X of --columns
+  EXPECT_EQ(o.YColumn, 2);
+  EXPECT_EQ(o.YErrorColumn, 5);
+  EXPECT_TRUE(Parsed({"d.dat", "--formula", "a"}).XColumns.empty());
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"d", "--formula", "a", "--x-columns", "2,,3"}, "--x-columns 2,,3: expected the columns"},
+      {{"d", "--formula", "a", "--x-columns", "65"}, "--x-columns 65: expected the columns"},
+      {{"d", "--formula", "a", "--x-columns", ""}, "--x-columns : expected the columns"},
+      {{"d", "--function", "G", "--x-columns", "1,2"}, "--x-columns: several x columns only"},
+  };
+  for (const auto& c : cases) {
+    BatchOptions options;
+    std::string error;
+    EXPECT_FALSE(ParseBatchArguments(c.args, options, error)) << c.error;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+TEST(ParseBatchArguments, AFormulaHasNoLengthLimit) {
+  std::string formula = "b1";
+  for (int k = 2; k <= 40; ++k) formula += "+b" + std::to_string(k) + "*x";
+  ASSERT_GT(formula.size(), 200u);
+  EXPECT_EQ(Parsed({"d.dat", "--formula", formula}).Formula, formula);
 }
 
 TEST(ParseBatchArguments, XAndYColumnsAloneMeanUnitWeightsAndYErrorAConstant) {

@@ -58,11 +58,12 @@ class FitCommand : public testing::Test {
 };
 
 TEST_F(FitCommand, AConvergedFitGivesTheJsonObjectAndExitCode0) {
-  const FitProcess run = Fit({"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--json"});
+  const FitProcess run =
+      Fit({"--formula", "A*EXP(-B*X)+C", "--set", "A=1,B=0.1", "--fix", "C", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string& j = run.out;
   EXPECT_EQ(j.rfind("{\"converged\": true, \"method\": \"lm\", \"iterations\": ", 0), 0u) << j;
-  EXPECT_EQ(JsonField(j, "ndf"), 8);  // 10 points, 2 free: C and D are not in the formula
+  EXPECT_EQ(JsonField(j, "ndf"), 8);  // 10 points, 2 free: C is fixed
   EXPECT_NEAR(*JsonField(j, "value", 0), 2, 0.05);
   EXPECT_NEAR(*JsonField(j, "value", 1), 0.5, 0.02);
   for (const char* key : {"left_error", "right_error", "max_error", "std_error"}) {
@@ -91,7 +92,7 @@ TEST_F(FitCommand, TheJsonIsOneObjectOnOneLineThatAParserReads) {
     const FitJson json = ParseFitJson(run.out);
     EXPECT_EQ(json.at("method").get<std::string>(), method);
     EXPECT_EQ(json.at("converged").get<bool>(), run.exitCode == 0);
-    ASSERT_EQ(json.at("parameters").size(), 4u);
+    ASSERT_EQ(json.at("parameters").size(), 2u);  // the formula's own: A and B
     for (const FitJson& p : json.at("parameters")) {
       EXPECT_TRUE(p.at("name").is_string());
       EXPECT_TRUE(p.at("value").is_number());
@@ -178,7 +179,7 @@ TEST_F(FitCommand, BadUsageAndInputGiveExitCode2NamingTheOptionFileOrLine) {
   } cases[] = {
       {{"--formula", "A*EXP(-B*X)", "--method", "newton"}, "--method newton"},
       {{"--formula", "A*EXP(-B*X)", "--set", "Q=1"},
-       "--set Q: no parameter of that name (the parameters: A, B, C, D)"},
+       "--set Q: no parameter of that name (the parameters: A, B)"},
       {{"--formula", "A*EXP(-B*X)", "--columns", "1,2,3"}, "--columns 1,2,3"},
       {{"--formula", "A*EXP(-B*X))", "--json"},
        "--formula A*EXP(-B*X)): cannot be read from character 12"},
@@ -244,25 +245,25 @@ TEST_F(FitCommand, AnArithmeticFaultInTheModelGivesExitCode3WithItsCodeAndThePar
   // x = 1 is a data point: the pole of A/(X-B) at the fixed B = 1.
   const FitProcess run = Fit({"--formula", "A/(X-B)", "--set", "A=2,B=1", "--fix", "B"});
   EXPECT_EQ(run.exitCode, 3) << run.err;
-  EXPECT_NE(
-      run.err.find("arithmetic fault 200 (division by zero) in the model at A=2, B=1, C=0, D=0"),
-      std::string::npos)
+  EXPECT_NE(run.err.find("arithmetic fault 200 (division by zero) in the model at A=2, B=1\n"),
+            std::string::npos)
       << run.err;
 }
 
 TEST_F(FitCommand, SaveParWritesTheFittedTableInTheProgramsFormat) {
-  const FitProcess run =
-      Fit({"--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1", "--save-par", "fitted.par", "--json"});
+  const FitProcess run = Fit({"--formula", "A*EXP(-B*X)+C", "--set", "A=1,B=0.1", "--fix", "C",
+                              "--save-par", "fitted.par", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ParamTable table;
   ResetParamTable(table);
   std::string title;
-  ReadParamFileLines(ReadFileLines(folder.Path("fitted.par")), 5, table, title);
+  // The formula's three parameters and the chi-square line.
+  ReadParamFileLines(ReadFileLines(folder.Path("fitted.par")), 4, table, title);
   EXPECT_NEAR(table.Value[1], *JsonField(run.out, "value", 0), 1e-6);
   EXPECT_NEAR(table.Value[2], *JsonField(run.out, "value", 1), 1e-6);
   EXPECT_TRUE(table.Free[1]);
   EXPECT_FALSE(table.Free[3]);
-  EXPECT_EQ(StoredFunctionTitle(ReadFileLines(folder.Path("fitted.par"))), "A*EXP(-B*X)");
+  EXPECT_EQ(StoredFunctionTitle(ReadFileLines(folder.Path("fitted.par"))), "A*EXP(-B*X)+C");
 }
 
 TEST_F(FitCommand, ProfileErrorsStandBesideTheConditionalOnesAndAreWiderWhenCorrelated) {

@@ -1,0 +1,73 @@
+#include "fit/formula_objective.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/fault.h"
+
+namespace {
+
+// The model's values at the table's points; with x errors two per point, the left end of
+// the interval then the right one, the other x columns as they are.
+const std::vector<Extended>& ModelValues(const DataTable& table, const BatchModel& model,
+                                         bool xErrorsUsing, std::span<const Extended> params) {
+  thread_local std::vector<Extended> values;
+  thread_local std::vector<std::vector<Extended>> ends;
+  const std::size_t n = table.Count(), columns = static_cast<std::size_t>(model.VariableCount());
+  std::vector<const Extended*> x(columns);
+  if (!xErrorsUsing) {
+    for (std::size_t j = 0; j < columns; ++j) x[j] = table.X[j].data();
+    values.resize(n);
+    model.Values(params, {n, x}, values);
+    return values;
+  }
+  ends.resize(columns);
+  for (std::size_t j = 0; j < columns; ++j) {
+    ends[j].resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Extended halfWidth = j == 0 ? 0.5L * table.XError[i] : 0;
+      ends[j][2 * i] = table.X[j][i] - halfWidth;
+      ends[j][2 * i + 1] = table.X[j][i] + halfWidth;
+    }
+    x[j] = ends[j].data();
+  }
+  values.resize(2 * n);
+  model.Values(params, {2 * n, x}, values);
+  return values;
+}
+
+// The residual of point i, whose model value is f, or f1 and f2 at the interval's ends.
+Extended Residual(const DataTable& table, std::size_t i, const std::vector<Extended>& f,
+                  bool xErrorsUsing) {
+  if (!xErrorsUsing) return (f[i] - table.Y[i]) / table.YError[i];
+  const Extended f1 = f[2 * i], f2 = f[2 * i + 1], spread = f2 - f1, ey = table.YError[i];
+  return (0.5L * (f1 + f2) - table.Y[i]) / std::sqrt(ey * ey + spread * spread);
+}
+
+}  // namespace
+
+Extended FormulaChiSquare(const DataTable& table, const BatchModel& model, bool xErrorsUsing,
+                          std::span<const Extended> params) {
+  const std::vector<Extended>& f = ModelValues(table, model, xErrorsUsing, params);
+  Extended sum = 0;
+  for (std::size_t i = 0; i < table.Count(); ++i) {
+    if (xErrorsUsing) {
+      // As TableChiSquare's term: the square of the difference over the variance.
+      const Extended r = 0.5L * (f[2 * i] + f[2 * i + 1]) - table.Y[i],
+                     spread = f[2 * i + 1] - f[2 * i];
+      sum += r * r / (table.YError[i] * table.YError[i] + spread * spread);
+    } else {
+      const Extended r = Residual(table, i, f, false);
+      sum += r * r;
+    }
+  }
+  return CheckedValue(sum);
+}
+
+void FormulaResiduals(const DataTable& table, const BatchModel& model, bool xErrorsUsing,
+                      std::span<const Extended> params, ResidualVector& residuals) {
+  const std::vector<Extended>& f = ModelValues(table, model, xErrorsUsing, params);
+  residuals.resize(table.Count());
+  for (std::size_t i = 0; i < table.Count(); ++i)
+    residuals[i] = CheckedValue(Residual(table, i, f, xErrorsUsing));
+}

@@ -1,0 +1,21 @@
+// Chi-square and residuals of a compiled batch formula (model/batch_model.h) over a data
+// table: the terms of TableChiSquare and TableResiduals (with x errors: the mean of the
+// model at the ends of the first x column's error interval, their spread added to the
+// variance), the model computed over all the points at once. params are the formula's
+// parameters in its order. The model's arithmetic faults (200, 205, 207) propagate, the
+// first one in the order of the points (with x errors, each interval's left end first);
+// a non-finite chi-square or residual is a fault, as there.
+#pragma once
+
+#include <span>
+
+#include "data/data_table.h"
+#include "fit/residuals.h"
+#include "model/batch_model.h"
+
+Extended FormulaChiSquare(const DataTable& table, const BatchModel& model, bool xErrorsUsing,
+                          std::span<const Extended> params);
+
+// Fills residuals (resized to the number of points); their squares sum to FormulaChiSquare.
+void FormulaResiduals(const DataTable& table, const BatchModel& model, bool xErrorsUsing,
+                      std::span<const Extended> params, ResidualVector& residuals);

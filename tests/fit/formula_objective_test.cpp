@@ -1,0 +1,117 @@
+// Chi-square and residuals of a compiled batch formula over a data table: the same values
+// and faults as the table's sums through the interactive reader's evaluator, for formulas
+// both readers read alike, with and without x errors; and a model of two x columns.
+#include "fit/formula_objective.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fit/table_objective.h"
+#include "model/expression.h"
+#include "platform/fault.h"
+#include "state/program_state.h"
+
+namespace {
+
+BatchFormula FormulaOf(const char* text) {
+  const BatchFormulaReading reading = ReadBatchFormula(text);
+  EXPECT_TRUE(reading.Read) << text;
+  return reading.Formula;
+}
+
+BatchModel ModelOf(const char* text) { return BatchModel(FormulaOf(text)); }
+
+// The values of a formula's parameters, the letters A to D, from their slots.
+std::vector<Extended> LetterValues(const BatchFormula& formula, const ParamVector& p) {
+  std::vector<Extended> values;
+  for (const std::string& name : formula.Parameters) values.push_back(p[name[0] - 'A' + 1]);
+  return values;
+}
+
+// Three points with x errors; x2 = 10 x1 + 1.
+DataTable Table() {
+  DataTable t;
+  t.X = {{0, 1, 2}, {1, 11, 21}};
+  t.Y = {1, 2, 2.5L};
+  t.XError = {0.5L, 0.25L, 0};
+  t.YError = {1, 0.5L, 2};
+  return t;
+}
+
+// The result, or the code of the fault met.
+template <typename F>
+std::pair<std::vector<Extended>, Word> Caught(F f) {
+  try {
+    return {f(), 0};
+  } catch (const RunTimeFault& fault) {
+    return {{}, fault.code()};
+  }
+}
+
+TEST(FormulaChiSquare, GivesTheInteractiveEvaluatorsValuesAndFaults) {
+  const struct {
+    const char* formula;
+    ParamVector p;
+    Word fault;
+  } cases[] = {
+      {"A*EXP(-B*X)", {0, 2, 0.5L}, 0},
+      {"A+B*X+C*SQR(X)", {0, 1, -0.5L, 0.25L}, 0},
+      {"A/(X-B)", {0, 2, 1}, fault::kDivisionByZero},  // the pole at the second point
+      {"LOG(X-B)", {0, 0, 0.5L}, fault::kInvalidOperation},
+  };
+  const DataTable table = Table();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    State().CurrentTitle = c.formula;
+    const BatchFormula formula = FormulaOf(c.formula);
+    const BatchModel model(formula);
+    const std::vector<Extended> params = LetterValues(formula, c.p);
+    for (const bool xErrors : {false, true}) {
+      SCOPED_TRACE(xErrors);
+      const auto expected = Caught([&] {
+        ResidualVector r;
+        TableResiduals(table, HandEnteredFunction, xErrors, c.p, r);
+        r.push_back(TableChiSquare(table, HandEnteredFunction, xErrors, c.p));
+        return r;
+      });
+      const auto got = Caught([&] {
+        ResidualVector r;
+        FormulaResiduals(table, model, xErrors, params, r);
+        r.push_back(FormulaChiSquare(table, model, xErrors, params));
+        return r;
+      });
+      ASSERT_EQ(got.second, expected.second);
+      if (!xErrors) {
+        EXPECT_EQ(got.second, c.fault);
+      }
+      ASSERT_EQ(got.first.size(), expected.first.size());
+      for (std::size_t i = 0; i < got.first.size(); ++i)
+        EXPECT_NEAR(got.first[i], expected.first[i], 1e-17L * (1 + std::fabs(expected.first[i])))
+            << i;
+    }
+  }
+}
+
+TEST(FormulaResiduals, ReadEveryXColumnAndSumToTheChiSquare) {
+  const DataTable table = Table();
+  const BatchModel model = ModelOf("a*x1 + b*x2");
+  const std::vector<Extended> p{2, 0.5L};
+  ResidualVector r;
+  FormulaResiduals(table, model, false, p, r);
+  ASSERT_EQ(r.size(), 3u);
+  Extended sum = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Extended f = 2 * table.X[0][i] + 0.5L * table.X[1][i];
+    EXPECT_NEAR(r[i], (f - table.Y[i]) / table.YError[i], 1e-18L) << i;
+    sum += r[i] * r[i];
+  }
+  EXPECT_NEAR(FormulaChiSquare(table, model, false, p), sum, 1e-17L);
+  // With x errors only the first column moves: its slope 2 gives the spread 2 * ex.
+  FormulaResiduals(table, model, true, p, r);
+  const Extended f = 2 * 0 + 0.5L * 1, spread = 2 * 0.5L;
+  EXPECT_NEAR(r[0], (f - 1) / std::sqrt(1 + spread * spread), 1e-18L);
+}
+
+}  // namespace
