@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fit/fit_result.h"
+#include "fit/jacobian.h"
 #include "fit/least_squares_stop.h"
 #include "fit/method.h"
 #include "fit/residuals.h"
@@ -18,6 +19,7 @@
 struct FitCallbacks {
   FullObjective ChiSquare;            // empty: ChiSquareHook
   FullResiduals Residuals;            // for Levenberg-Marquardt; empty: CurrentResiduals
+  FullJacobian Jacobian;              // Levenberg-Marquardt's, from the model; empty: differences
   LeastSquaresTolerances Tolerances;  // Levenberg-Marquardt's stopping rules
   ProgressCallback Progress;
   KeyPoll KeyPressed;
