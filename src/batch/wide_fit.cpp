@@ -66,9 +66,9 @@ class WideModel {
       // The formula's own derivatives along the free parameters.
       std::vector<int> columns(free_.begin(), free_.end());
       problem.Jacobian = [this, columns](const WideVector& packed, ResidualJacobian& jacobian) {
-        ResidualJacobian all;
-        FormulaJacobian(data_, model_, Full(packed), all);
-        jacobian = JacobianColumns(all, columns);
+        FormulaJacobian(data_, model_, Full(packed), jacobian);
+        if (jacobian.Columns != static_cast<int>(columns.size()))
+          jacobian = JacobianColumns(jacobian, columns);
       };
     }
     for (int k = 1; k <= n; ++k) {

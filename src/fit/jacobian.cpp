@@ -100,15 +100,16 @@ void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, 
 }
 
 PackedJacobian MakePackedJacobian(const ParamVector& base, const PackMap& map, FullJacobian full) {
+  // The free slots' columns; none to select when every slot of the full one is free.
   std::vector<int> columns;
   for (int k = 1; k <= map.FreeCount; ++k) columns.push_back(map.SlotOfPacked[k] - 1);
   return [base, map, columns, full = std::move(full)](const PackedVector& packed,
                                                       ResidualJacobian& jacobian) {
     ParamVector params = base;
     UnpackFree(map, packed, params);
-    ResidualJacobian all;
-    full(params, all);
-    jacobian = JacobianColumns(all, columns);
+    full(params, jacobian);
+    if (jacobian.Columns != static_cast<int>(columns.size()))
+      jacobian = JacobianColumns(jacobian, columns);
   };
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "fit/jacobian.h"
 #include "platform/fault.h"
@@ -22,6 +23,9 @@ constexpr Extended kMaxAcceleration = 0.75L;
 constexpr Extended kClosingRounding = 64 * std::numeric_limits<Extended>::epsilon();
 constexpr int kMaxClosingSteps = 30;
 constexpr int kClosingMisses = 2;
+// The damping at which polishing's damped steps give up: far below kMaxDamping, since each
+// refused step there costs evaluations and a step that short gains nothing.
+constexpr Extended kPolishingDamping = 1e8L;
 
 Extended SumOfSquares(const ResidualVector& r) {
   Extended sum = 0;
@@ -249,14 +253,14 @@ V ClippedStep(const Problem<V>& problem, const V& x, V& step) {
 
 // The damped steps of one iteration from x, tried until one lowers the sum of squares:
 // then x and r move and the rule the step met with little damping comes back (None for
-// none); Damping when the damping passed kMaxDamping (x stays).
+// none); Damping when the damping passed maxDamping (x stays).
 template <typename V>
 LeastSquaresStop TakeDampedStep(const Problem<V>& problem, DampingScale scale,
                                 const Linearisation<V>& at, Damping& damping, V& x,
-                                ResidualVector& r) {
+                                ResidualVector& r, Extended maxDamping) {
   const int n = problem.FreeCount, m = n + 1;
   ResidualVector trialResiduals;
-  while (damping.lambda <= kMaxDamping) {
+  while (damping.lambda <= maxDamping) {
     V velocity = SpaceFor<V>::NewVector(n);
     const std::optional<MatrixFor<V>> factor = DampedFactor<V>(at.A, n, damping.lambda, scale);
     if (!factor || !SolveFactored(*factor, at.G, n, velocity)) {
@@ -315,7 +319,9 @@ class LeastSquaresRun {
     const Problem<V>& problem = Active();
     const int n = problem.FreeCount;
     if (x_[n + 1] == 0) return LeastSquaresStop::ZeroChiSquare;
-    const ResidualJacobian jacobian = JacobianAt(problem, x_, r_, differences_);
+    const ResidualJacobian jacobian = closingJacobian_
+                                          ? *std::exchange(closingJacobian_, std::nullopt)
+                                          : JacobianAt(problem, x_, r_, differences_);
     MatrixFor<V> a = SpaceFor<V>::NewMatrix(n);
     V g = SpaceFor<V>::NewVector(n);
     NormalEquations(jacobian, r_, a, g);
@@ -326,7 +332,7 @@ class LeastSquaresRun {
     ++steps;
     if (closing_) return ClosingStep(a, g, gradient);
     return TakeDampedStep(problem, scale_, Linearisation<V>{jacobian, a, g, held, r_}, damping_, x_,
-                          r_);
+                          r_, polished_ ? kPolishingDamping : kMaxDamping);
   }
 
   // Near the minimum the forward differences' error, not the data, would decide where the
@@ -383,7 +389,7 @@ class LeastSquaresRun {
     ResidualVector r;
     const std::optional<Extended> sum = TrialSum(problem_.Residuals, trial, r);
     if (!sum || *sum > x_[m] * (1 + kClosingRounding)) return LeastSquaresStop::Damping;
-    const ResidualJacobian jacobian = JacobianAt(problem_, trial, r, Differences::Central);
+    ResidualJacobian jacobian = JacobianAt(problem_, trial, r, Differences::Central);
     MatrixFor<V> a1 = SpaceFor<V>::NewMatrix(n);
     V g1 = SpaceFor<V>::NewVector(n);
     NormalEquations(jacobian, r, a1, g1);
@@ -393,6 +399,7 @@ class LeastSquaresRun {
     trial[m] = *sum;
     x_ = trial;
     std::swap(r_, r);
+    closingJacobian_ = std::move(jacobian);  // the next iteration's, at the same point
     if (!(next < gradient)) ++closingMisses_;
     const bool more = closingMisses_ < kClosingMisses && ++closingSteps_ < kMaxClosingSteps;
     return more ? LeastSquaresStop::None : LeastSquaresStop::Damping;
@@ -402,6 +409,7 @@ class LeastSquaresRun {
   std::optional<Problem<V>> polished_;  // the problem with tolerances 0, once converged
   bool closing_ = false;                // the polishing's damped steps are over
   int closingSteps_ = 0, closingMisses_ = 0;
+  std::optional<ResidualJacobian> closingJacobian_;  // at x_, from the last closing step
   LeastSquaresStop converged_ = LeastSquaresStop::None;
   DampingScale scale_;
   V& x_;
