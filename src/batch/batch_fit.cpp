@@ -78,22 +78,29 @@ struct FitModel {
   const std::optional<BatchModel>& formula;
 };
 
-std::span<const Extended> FormulaParameters(const BatchModel& model, const ParamVector& p) {
+std::span<const Extended> ParametersOf(const BatchModel& model, const ParamVector& p) {
   return {p.data() + 1, model.ParameterCount()};
+}
+
+// The residuals' derivatives from the formula itself, where it has them: without x errors.
+FullJacobian JacobianOf(const FitModel& m) {
+  if (!m.formula || State().Options.XErrorsUsing) return {};
+  return [&m](const ParamVector& p, ResidualJacobian& jacobian) {
+    FormulaJacobian(m.table, *m.formula, ParametersOf(*m.formula, p), jacobian);
+  };
 }
 
 // Chi-square and residuals of the model, with State()'s x-error option.
 Extended ChiSquareOf(const FitModel& m, const ParamVector& p) {
   const bool xErrors = State().Options.XErrorsUsing;
-  if (m.formula)
-    return FormulaChiSquare(m.table, *m.formula, xErrors, FormulaParameters(*m.formula, p));
+  if (m.formula) return FormulaChiSquare(m.table, *m.formula, xErrors, ParametersOf(*m.formula, p));
   return TableChiSquare(m.table, State().CurrentEvaluator, xErrors, p);
 }
 
 void ResidualsOf(const FitModel& m, const ParamVector& p, ResidualVector& r) {
   const bool xErrors = State().Options.XErrorsUsing;
   if (m.formula) {
-    FormulaResiduals(m.table, *m.formula, xErrors, FormulaParameters(*m.formula, p), r);
+    FormulaResiduals(m.table, *m.formula, xErrors, ParametersOf(*m.formula, p), r);
   } else {
     TableResiduals(m.table, State().CurrentEvaluator, xErrors, p, r);
   }
@@ -138,6 +145,7 @@ FitRunReport RunFit(const BatchOptions& o, FitTrace& trace, const FitModel& mode
     evaluated = p;
     ResidualsOf(model, p, r);
   };
+  callbacks.Jacobian = JacobianOf(model);
   LastFit() = {};
   const FitRunReport report =
       RunMinimization(State(), Params(), PointsForNdfCheck(model.table), LastFit(), callbacks);
@@ -153,12 +161,14 @@ LeastSquaresProblem ProblemOfFit(const BatchOptions& o, PackedVector& best, cons
   const FullResiduals residuals = [&model](const ParamVector& p, ResidualVector& r) {
     ResidualsOf(model, p, r);
   };
+  const FullJacobian jacobian = JacobianOf(model);
   return {MakePackedResiduals(Params().Value, fit.Packing, residuals),
           fit.Packing.FreeCount,
           packed.Steps,
           packed.Lower,
           packed.Upper,
-          TolerancesOf(o)};
+          TolerancesOf(o),
+          jacobian ? MakePackedJacobian(Params().Value, fit.Packing, jacobian) : PackedJacobian{}};
 }
 
 // Why a left or right error is missing; empty for one that was found.

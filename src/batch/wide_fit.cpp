@@ -62,6 +62,15 @@ class WideModel {
                                     WideVector(n),
                                     WideVector(n),
                                     tolerances};
+    if (!xErrors_) {
+      // The formula's own derivatives along the free parameters.
+      std::vector<int> columns(free_.begin(), free_.end());
+      problem.Jacobian = [this, columns](const WideVector& packed, ResidualJacobian& jacobian) {
+        FormulaJacobian(data_, model_, Full(packed), jacobian);
+        if (jacobian.Columns != static_cast<int>(columns.size()))
+          jacobian = JacobianColumns(jacobian, columns);
+      };
+    }
     for (int k = 1; k <= n; ++k) {
       const std::size_t i = Parameter(k);
       problem.Steps[k] = EffectiveStep(start_.Value[i], start_.Step[i]);

@@ -71,3 +71,18 @@ void FormulaResiduals(const DataTable& table, const BatchModel& model, bool xErr
   for (std::size_t i = 0; i < table.Count(); ++i)
     residuals[i] = CheckedValue(Residual(table, i, f, xErrorsUsing));
 }
+
+void FormulaJacobian(const DataTable& table, const BatchModel& model,
+                     std::span<const Extended> params, ResidualJacobian& jacobian) {
+  thread_local std::vector<Extended> values;
+  const std::size_t n = table.Count(), columns = model.ParameterCount();
+  std::vector<const Extended*> x(static_cast<std::size_t>(model.VariableCount()));
+  for (std::size_t j = 0; j < x.size(); ++j) x[j] = table.X[j].data();
+  values.resize(n);
+  jacobian.Rows = static_cast<int>(n);
+  jacobian.Columns = static_cast<int>(columns);
+  jacobian.Values.resize(n * columns);
+  model.ValuesAndDerivatives(params, {n, x}, values, jacobian.Values);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = 0; k < columns; ++k) jacobian.Values[i * columns + k] /= table.YError[i];
+}

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "data/data_table.h"
+#include "fit/jacobian.h"
 #include "fit/residuals.h"
 #include "model/batch_model.h"
 
@@ -19,3 +20,8 @@ Extended FormulaChiSquare(const DataTable& table, const BatchModel& model, bool 
 // Fills residuals (resized to the number of points); their squares sum to FormulaChiSquare.
 void FormulaResiduals(const DataTable& table, const BatchModel& model, bool xErrorsUsing,
                       std::span<const Extended> params, ResidualVector& residuals);
+
+// The derivatives of the residuals without x errors, from the formula's own (the model's
+// reverse mode): column k along parameter k, one row per point. Faults as the values'.
+void FormulaJacobian(const DataTable& table, const BatchModel& model,
+                     std::span<const Extended> params, ResidualJacobian& jacobian);

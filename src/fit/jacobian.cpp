@@ -98,3 +98,26 @@ void NormalEquations(const ResidualJacobian& jacobian, const ResidualVector& r, 
                      WideVector& g) {
   Normal(jacobian, r, a, g);
 }
+
+PackedJacobian MakePackedJacobian(const ParamVector& base, const PackMap& map, FullJacobian full) {
+  // The free slots' columns; none to select when every slot of the full one is free.
+  std::vector<int> columns;
+  for (int k = 1; k <= map.FreeCount; ++k) columns.push_back(map.SlotOfPacked[k] - 1);
+  return [base, map, columns, full = std::move(full)](const PackedVector& packed,
+                                                      ResidualJacobian& jacobian) {
+    ParamVector params = base;
+    UnpackFree(map, packed, params);
+    full(params, jacobian);
+    if (jacobian.Columns != static_cast<int>(columns.size()))
+      jacobian = JacobianColumns(jacobian, columns);
+  };
+}
+
+ResidualJacobian JacobianColumns(const ResidualJacobian& all, const std::vector<int>& columns) {
+  ResidualJacobian out{all.Rows, static_cast<int>(columns.size()), {}};
+  out.Values.resize(static_cast<std::size_t>(out.Rows) * columns.size());
+  for (int i = 0; i < all.Rows; ++i)
+    for (int k = 0; k < out.Columns; ++k)
+      out.At(i, k) = all.At(i, columns[static_cast<std::size_t>(k)]);
+  return out;
+}

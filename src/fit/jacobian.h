@@ -26,6 +26,17 @@ struct ResidualJacobian {
 
 enum class Differences { Forward, Central };
 
+// Derivatives of the residuals that the model gives itself, in place of differences:
+// Rows = the residuals, Columns = n, column k - 1 along packed element k.
+using PackedJacobian = std::function<void(const PackedVector& packed, ResidualJacobian& jacobian)>;
+// The same along the full slots: column j - 1 along slot j.
+using FullJacobian = std::function<void(const ParamVector& params, ResidualJacobian& jacobian)>;
+
+// PackedJacobian over a full one: fixed slots from base, the columns of the free slots.
+PackedJacobian MakePackedJacobian(const ParamVector& base, const PackMap& map, FullJacobian full);
+// The columns of all in the order given (from 0).
+ResidualJacobian JacobianColumns(const ResidualJacobian& all, const std::vector<int>& columns);
+
 // The central-difference step of a value (the scale of every step).
 Extended DifferenceStep(Extended value, Extended startStep);
 

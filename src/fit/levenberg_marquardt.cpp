@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "fit/jacobian.h"
 #include "platform/fault.h"
@@ -19,6 +20,12 @@ constexpr Extended kStartDamping = 1e-3L;
 constexpr Extended kNearlyUndamped = 0.999L;
 constexpr Extended kAccelerationStep = 0.1L;
 constexpr Extended kMaxAcceleration = 0.75L;
+constexpr Extended kClosingRounding = 64 * std::numeric_limits<Extended>::epsilon();
+constexpr int kMaxClosingSteps = 30;
+constexpr int kClosingMisses = 2;
+// The damping at which polishing's damped steps give up: far below kMaxDamping, since each
+// refused step there costs evaluations and a step that short gains nothing.
+constexpr Extended kPolishingDamping = 1e8L;
 
 Extended SumOfSquares(const ResidualVector& r) {
   Extended sum = 0;
@@ -246,14 +253,14 @@ V ClippedStep(const Problem<V>& problem, const V& x, V& step) {
 
 // The damped steps of one iteration from x, tried until one lowers the sum of squares:
 // then x and r move and the rule the step met with little damping comes back (None for
-// none); Damping when the damping passed kMaxDamping (x stays).
+// none); Damping when the damping passed maxDamping (x stays).
 template <typename V>
 LeastSquaresStop TakeDampedStep(const Problem<V>& problem, DampingScale scale,
                                 const Linearisation<V>& at, Damping& damping, V& x,
-                                ResidualVector& r) {
+                                ResidualVector& r, Extended maxDamping) {
   const int n = problem.FreeCount, m = n + 1;
   ResidualVector trialResiduals;
-  while (damping.lambda <= kMaxDamping) {
+  while (damping.lambda <= maxDamping) {
     V velocity = SpaceFor<V>::NewVector(n);
     const std::optional<MatrixFor<V>> factor = DampedFactor<V>(at.A, n, damping.lambda, scale);
     if (!factor || !SolveFactored(*factor, at.G, n, velocity)) {
@@ -309,26 +316,30 @@ class LeastSquaresRun {
 
   // The stop this iteration met (None: go on); steps counts the steps tried.
   LeastSquaresStop Iterate(int limit, int& steps) {
-    const int n = problem_.FreeCount;
+    const Problem<V>& problem = Active();
+    const int n = problem.FreeCount;
     if (x_[n + 1] == 0) return LeastSquaresStop::ZeroChiSquare;
-    const ResidualJacobian jacobian = JacobianOf(problem_.Residuals, x_, r_, n, problem_.Steps,
-                                                 problem_.Lower, problem_.Upper, differences_);
+    const ResidualJacobian jacobian = closingJacobian_
+                                          ? *std::exchange(closingJacobian_, std::nullopt)
+                                          : JacobianAt(problem, x_, r_, differences_);
     MatrixFor<V> a = SpaceFor<V>::NewMatrix(n);
     V g = SpaceFor<V>::NewVector(n);
     NormalEquations(jacobian, r_, a, g);
-    const FlagsFor<V> held = HoldActiveBounds(problem_, x_, a, g);
-    if (ScaledGradient(a, g, n, x_[n + 1]) <= problem_.Tolerances.Gradient)
-      return LeastSquaresStop::Gradient;
+    const FlagsFor<V> held = HoldActiveBounds(problem, x_, a, g);
+    const Extended gradient = ScaledGradient(a, g, n, x_[n + 1]);
+    if (gradient <= problem.Tolerances.Gradient) return LeastSquaresStop::Gradient;
     if (steps >= limit) return LeastSquaresStop::IterationLimit;
     ++steps;
-    return TakeDampedStep(problem_, scale_, Linearisation<V>{jacobian, a, g, held, r_}, damping_,
-                          x_, r_);
+    if (closing_) return ClosingStep(a, g, gradient);
+    return TakeDampedStep(problem, scale_, Linearisation<V>{jacobian, a, g, held, r_}, damping_, x_,
+                          r_, polished_ ? kPolishingDamping : kMaxDamping);
   }
 
   // Near the minimum the forward differences' error, not the data, would decide where the
   // steps end: a convergence or exhausted damping met with them is looked at again with
   // central differences (with fresh damping when it was exhausted). True when it is.
   bool Refine(LeastSquaresStop stop) {
+    if (problem_.Jacobian) return Polish(stop);
     const bool again = differences_ == Differences::Forward &&
                        (IsConvergedStop(stop) || stop == LeastSquaresStop::Damping) &&
                        stop != LeastSquaresStop::ZeroChiSquare;
@@ -338,14 +349,93 @@ class LeastSquaresRun {
     return true;
   }
 
+  // The stop the run reports: with polishing, the one it converged by.
+  LeastSquaresStop Reported(LeastSquaresStop stop) const { return polished_ ? converged_ : stop; }
+
  private:
+  // With the model's own derivatives a convergence is followed by damped steps with every
+  // tolerance 0 while they still lower chi-square, then by the closing steps below: exact
+  // derivatives keep leading to the bottom of a flat valley, where the tolerances stop a
+  // run early and difference quotients could only wander. True when another phase begins.
+  bool Polish(LeastSquaresStop stop) {
+    if (polished_ && !closing_ && stop != LeastSquaresStop::Gradient &&
+        stop != LeastSquaresStop::ZeroChiSquare) {
+      closing_ = true;
+      return true;
+    }
+    if (polished_ || !IsConvergedStop(stop) || stop == LeastSquaresStop::ZeroChiSquare)
+      return false;
+    converged_ = stop;
+    polished_ = problem_;
+    polished_->Tolerances = {0, 0, 0};
+    if (damping_.lambda > kMaxDamping) damping_ = Damping{};
+    return true;
+  }
+
+  const Problem<V>& Active() const { return polished_ ? *polished_ : problem_; }
+
+  // Where chi-square no longer tells the points apart, its gradient, from the exact
+  // derivatives, still does: undamped Gauss-Newton steps are taken while chi-square stays
+  // within its rounding (kClosingRounding of its value) and the scaled gradient within
+  // twice the last one (it is noisy there too); the run ends at the first step refused,
+  // after kClosingMisses steps that did not lower the gradient, or after kMaxClosingSteps.
+  LeastSquaresStop ClosingStep(const MatrixFor<V>& a, const V& g, Extended gradient) {
+    const int n = problem_.FreeCount, m = n + 1;
+    const std::optional<MatrixFor<V>> factor =
+        DampedFactor<V>(a, n, std::numeric_limits<Extended>::epsilon(), DampingScale::Marquardt);
+    V step = SpaceFor<V>::NewVector(n);
+    if (!factor || !SolveFactored(*factor, g, n, step)) return LeastSquaresStop::Damping;
+    V trial = ClippedStep(problem_, x_, step);
+    ResidualVector r;
+    const std::optional<Extended> sum = TrialSum(problem_.Residuals, trial, r);
+    if (!sum || *sum > x_[m] * (1 + kClosingRounding)) return LeastSquaresStop::Damping;
+    ResidualJacobian jacobian = JacobianAt(problem_, trial, r, Differences::Central);
+    MatrixFor<V> a1 = SpaceFor<V>::NewMatrix(n);
+    V g1 = SpaceFor<V>::NewVector(n);
+    NormalEquations(jacobian, r, a1, g1);
+    HoldActiveBounds(problem_, trial, a1, g1);
+    const Extended next = ScaledGradient(a1, g1, n, *sum);
+    if (!(next <= 2 * gradient)) return LeastSquaresStop::Damping;
+    trial[m] = *sum;
+    x_ = trial;
+    std::swap(r_, r);
+    closingJacobian_ = std::move(jacobian);  // the next iteration's, at the same point
+    if (!(next < gradient)) ++closingMisses_;
+    const bool more = closingMisses_ < kClosingMisses && ++closingSteps_ < kMaxClosingSteps;
+    return more ? LeastSquaresStop::None : LeastSquaresStop::Damping;
+  }
+
   const Problem<V>& problem_;
+  std::optional<Problem<V>> polished_;  // the problem with tolerances 0, once converged
+  bool closing_ = false;                // the polishing's damped steps are over
+  int closingSteps_ = 0, closingMisses_ = 0;
+  std::optional<ResidualJacobian> closingJacobian_;  // at x_, from the last closing step
+  LeastSquaresStop converged_ = LeastSquaresStop::None;
   DampingScale scale_;
   V& x_;
   ResidualVector r_;
   Damping damping_;
   Differences differences_ = Differences::Forward;
 };
+
+template <typename V>
+ResidualJacobian OwnOrDifferenced(const Problem<V>& problem, const V& x, const ResidualVector& r,
+                                  Differences kind) {
+  if (problem.Jacobian) {
+    try {
+      ResidualJacobian own;
+      problem.Jacobian(x, own);
+      const bool finite = std::all_of(own.Values.begin(), own.Values.end(),
+                                      [](Extended v) { return std::isfinite(v); });
+      if (finite && own.Rows == static_cast<int>(r.size()) && own.Columns == problem.FreeCount)
+        return own;
+    } catch (const RunTimeFault& f) {
+      if (!IsArithmeticFault(f.code())) throw;
+    }
+  }
+  return JacobianOf(problem.Residuals, x, r, problem.FreeCount, problem.Steps, problem.Lower,
+                    problem.Upper, kind);
+}
 
 // The iterations of one run; report(iterations) after each step taken.
 template <typename V, typename Report>
@@ -362,6 +452,7 @@ LeastSquaresOutcome Minimize(const Problem<V>& problem, V& x, int limit, bool& s
     if (stop == LeastSquaresStop::None && stopRequested) stop = LeastSquaresStop::Stopped;
     if (!stopRequested && run.Refine(stop)) stop = LeastSquaresStop::None;
   }
+  stop = run.Reported(stop);
   outcome.Stop = stop;
   outcome.Converged = IsConvergedStop(stop);
   outcome.Halted = stop == LeastSquaresStop::IterationLimit;
@@ -379,6 +470,16 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
   });
 }
 
+ResidualJacobian JacobianAt(const LeastSquaresProblem& problem, const PackedVector& x,
+                            const ResidualVector& r, Differences kind) {
+  return OwnOrDifferenced(problem, x, r, kind);
+}
+
+ResidualJacobian JacobianAt(const WideLeastSquaresProblem& problem, const WideVector& x,
+                            const ResidualVector& r, Differences kind) {
+  return OwnOrDifferenced(problem, x, r, kind);
+}
+
 LeastSquaresOutcome MinimizeLeastSquares(const WideLeastSquaresProblem& problem, WideVector& x,
                                          int limit, DampingScale scale) {
   bool stopRequested = false;
@@ -390,8 +491,9 @@ void LevenbergMarquardtMethod(const MethodContext& context, const PackedResidual
                               const LeastSquaresTolerances& tolerances, const PackedVector& lower,
                               const PackedVector& upper, Integer limit, Integer& iterationCount,
                               bool& converged, bool& methodHalted, bool& stopRequested,
-                              LeastSquaresStop& stop) {
-  const LeastSquaresProblem problem{residuals, context.FreeCount, steps, lower, upper, tolerances};
+                              LeastSquaresStop& stop, const PackedJacobian& jacobian) {
+  const LeastSquaresProblem problem{residuals, context.FreeCount, steps,   lower,
+                                    upper,     tolerances,        jacobian};
   const int m = context.PackedCount;
   PackedVector best = x;
   LeastSquaresOutcome outcome = MinimizeLeastSquares(problem, best, limit, &context, stopRequested,

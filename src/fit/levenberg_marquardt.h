@@ -1,6 +1,7 @@
 // Levenberg-Marquardt on chi-square as the sum of squared residuals, in 80-bit, in packed
 // coordinates (elements 1..n the free parameters, element m the chi-square). Each
-// iteration forms the Jacobian by forward differences and tries damped Gauss-Newton steps
+// iteration forms the Jacobian (the model's own derivatives when the problem has them,
+// else by forward differences) and tries damped Gauss-Newton steps
 // v from (J^T J + lambda D) v = -J^T r, until one lowers chi-square; lambda shrinks after
 // a good step (by how well the linear model predicted the decrease v gives) and grows
 // after a bad one. Each step v carries the geodesic acceleration a (the same system with
@@ -10,6 +11,10 @@
 // bounds; the start point is moved into them; a parameter on a bound that the gradient
 // pushes outwards is held there for the step.
 // A trial point where the model faults counts as a worse point.
+// With the model's own derivatives (the problem's Jacobian) a run that converged goes on
+// polishing: damped steps with every tolerance 0 while they lower chi-square, then
+// undamped Gauss-Newton steps judged by the scaled gradient where chi-square is flat to
+// its rounding; the run reports the stop it converged by.
 // Stopping rules (least_squares_stop.h): converged when the scaled gradient at the start
 // of an iteration is small, when a step accepted with little damping (lambda below 1)
 // changed the parameters or chi-square little relative to their values, or when
@@ -18,6 +23,7 @@
 // the progress callback.
 #pragma once
 
+#include "fit/jacobian.h"
 #include "fit/least_squares_stop.h"
 #include "fit/method.h"
 #include "fit/residuals.h"
@@ -36,6 +42,8 @@ struct BasicLeastSquaresProblem {
   int FreeCount = 0;
   V Steps, Lower, Upper;
   LeastSquaresTolerances Tolerances;
+  // The residuals' derivatives from the model itself; empty: by differences.
+  std::function<void(const V& packed, ResidualJacobian& jacobian)> Jacobian{};
 };
 using LeastSquaresProblem = BasicLeastSquaresProblem<PackedVector>;
 using WideLeastSquaresProblem = BasicLeastSquaresProblem<WideVector>;
@@ -62,6 +70,13 @@ LeastSquaresOutcome MinimizeLeastSquares(const LeastSquaresProblem& problem, Pac
                                          DampingScale scale = DampingScale::Marquardt,
                                          int firstIteration = 0);
 
+// The Jacobian at x, whose residuals are r: the problem's own where it has one that gives
+// finite values without an arithmetic fault, else by differences of the kind.
+ResidualJacobian JacobianAt(const LeastSquaresProblem& problem, const PackedVector& x,
+                            const ResidualVector& r, Differences kind);
+ResidualJacobian JacobianAt(const WideLeastSquaresProblem& problem, const WideVector& x,
+                            const ResidualVector& r, Differences kind);
+
 // The same in the wide space, without progress reports.
 LeastSquaresOutcome MinimizeLeastSquares(const WideLeastSquaresProblem& problem, WideVector& x,
                                          int limit, DampingScale scale = DampingScale::Marquardt);
@@ -77,4 +92,4 @@ void LevenbergMarquardtMethod(const MethodContext& context, const PackedResidual
                               const LeastSquaresTolerances& tolerances, const PackedVector& lower,
                               const PackedVector& upper, Integer limit, Integer& iterationCount,
                               bool& converged, bool& methodHalted, bool& stopRequested,
-                              LeastSquaresStop& stop);
+                              LeastSquaresStop& stop, const PackedJacobian& jacobian = {});

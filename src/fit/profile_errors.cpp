@@ -65,6 +65,17 @@ class Profile {
         for (int j = 1; j < problem_.FreeCount; ++j) point[Other(j)] = y[j];
         problem_.Residuals(point, r);
       };
+      if (problem_.Jacobian) {
+        reduced_.Jacobian = [this, full](const V& y, ResidualJacobian& jacobian) {
+          V point = full;
+          for (int j = 1; j < problem_.FreeCount; ++j) point[Other(j)] = y[j];
+          ResidualJacobian all;
+          problem_.Jacobian(point, all);
+          std::vector<int> columns;
+          for (int j = 1; j < problem_.FreeCount; ++j) columns.push_back(Other(j) - 1);
+          jacobian = JacobianColumns(all, columns);
+        };
+      }
       V y = SpaceFor<V>::NewVector(n - 1);
       for (int j = 1; j < n; ++j) y[j] = full[Other(j)];
       const LeastSquaresOutcome outcome = MinimizeQuietly(reduced_, y, limit_);

@@ -36,8 +36,10 @@ FullResiduals ResidualsOf(const FitCallbacks& callbacks) {
 }
 
 void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem& problem,
-               FitResult& result, const PackedResiduals& residuals,
-               const LeastSquaresTolerances& tolerances, const ComplexRunBounds& complexBounds) {
+               FitResult& result, const PackedResiduals& residuals, const FitCallbacks& callbacks,
+               const ParamTable& table) {
+  const LeastSquaresTolerances& tolerances = callbacks.Tolerances;
+  const ComplexRunBounds& complexBounds = callbacks.ComplexBounds;
   const OptionSet& options = state.Options;
   MinimizeMethod method = nullptr;
   Integer limit = 0;
@@ -62,10 +64,12 @@ void RunMethod(ProgramState& state, const MethodContext& context, PackedProblem&
                     result.MethodHalted, state.StopRequested, state.MethodCode, complexBounds);
       return;
     case kMethodLevenbergMarquardt:
-      LevenbergMarquardtMethod(context, residuals, problem.Point, problem.Steps, tolerances,
-                               problem.Lower, problem.Upper, options.MaxIterGrad,
-                               result.IterationCount, result.Converged, result.MethodHalted,
-                               state.StopRequested, result.Stop);
+      LevenbergMarquardtMethod(
+          context, residuals, problem.Point, problem.Steps, tolerances, problem.Lower,
+          problem.Upper, options.MaxIterGrad, result.IterationCount, result.Converged,
+          result.MethodHalted, state.StopRequested, result.Stop,
+          callbacks.Jacobian ? MakePackedJacobian(table.Value, result.Packing, callbacks.Jacobian)
+                             : PackedJacobian{});
       return;
     default:
       return;
@@ -145,8 +149,8 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
     result.MethodHalted = result.Converged = false;
     result.Stop = LeastSquaresStop::None;
     RunMethod(state, context, problem, result,
-              MakePackedResiduals(table.Value, result.Packing, ResidualsOf(callbacks)),
-              callbacks.Tolerances, callbacks.ComplexBounds);
+              MakePackedResiduals(table.Value, result.Packing, ResidualsOf(callbacks)), callbacks,
+              table);
   }
   UnpackFree(result.Packing, problem.Point, table.Value);
 

@@ -10,6 +10,7 @@
 
 #include "fit/complex_method.h"
 #include "fit/fit_result.h"
+#include "fit/jacobian.h"
 #include "fit/least_squares_stop.h"
 #include "fit/method.h"
 #include "fit/residuals.h"
@@ -19,6 +20,7 @@
 struct FitCallbacks {
   FullObjective ChiSquare;            // empty: ChiSquareHook
   FullResiduals Residuals;            // for Levenberg-Marquardt; empty: CurrentResiduals
+  FullJacobian Jacobian;              // Levenberg-Marquardt's, from the model; empty: differences
   LeastSquaresTolerances Tolerances;  // Levenberg-Marquardt's stopping rules
   ProgressCallback Progress;
   KeyPoll KeyPressed;

@@ -12,8 +12,7 @@ BasicStandardErrorResult<V> ErrorsAt(const BasicLeastSquaresProblem<V>& problem,
   BasicStandardErrorResult<V> result{SpaceFor<V>::NewVector(n), SpaceFor<V>::NewFlags(n)};
   ResidualVector r;
   problem.Residuals(best, r);
-  const ResidualJacobian jacobian =
-      JacobianOf(problem.Residuals, best, r, n, problem.Steps, problem.Lower, problem.Upper);
+  const ResidualJacobian jacobian = JacobianAt(problem, best, r, Differences::Central);
   MatrixFor<V> a = SpaceFor<V>::NewMatrix(n);
   V g = SpaceFor<V>::NewVector(n);
   NormalEquations(jacobian, r, a, g);

@@ -1,8 +1,9 @@
 // Standard errors of the free parameters from the curvature at a chi-square minimum: the
-// square roots of the diagonal of (J^T J)^-1, J the finite-difference Jacobian of the
-// residuals there. Since chi-square is the sum of the squared residuals, (J^T J)^-1 is the
-// covariance of the parameters for the errors of the data as given; it is not scaled by
-// chi-square / NDF. A singular matrix or a diagonal that is not positive gives no error.
+// square roots of the diagonal of (J^T J)^-1, J the Jacobian of the residuals there (the
+// problem's own, else by central differences). Since chi-square is the sum of the squared
+// residuals, (J^T J)^-1 is the covariance of the parameters for the errors of the data as given; it
+// is not scaled by chi-square / NDF. A singular matrix or a diagonal that is not positive gives no
+// error.
 #pragma once
 
 #include <array>

@@ -114,4 +114,24 @@ TEST(FormulaResiduals, ReadEveryXColumnAndSumToTheChiSquare) {
   EXPECT_NEAR(r[0], (f - 1) / std::sqrt(1 + spread * spread), 1e-18L);
 }
 
+TEST(FormulaJacobian, GivesTheResidualsDerivativesFromTheFormula) {
+  const DataTable table = Table();
+  const BatchModel model = ModelOf("a*exp(-b*x) + c*x2");
+  const std::vector<Extended> p{2, 0.5L, 0.25L};
+  ResidualJacobian jacobian;
+  FormulaJacobian(table, model, p, jacobian);
+  ASSERT_EQ(jacobian.Rows, 3);
+  ASSERT_EQ(jacobian.Columns, 3);
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    const Extended x = table.X[0][k], e = std::exp(-0.5L * x), ey = table.YError[k];
+    EXPECT_NEAR(jacobian.At(i, 0), e / ey, 1e-18L) << i;
+    EXPECT_NEAR(jacobian.At(i, 1), -2 * x * e / ey, 1e-18L) << i;
+    EXPECT_NEAR(jacobian.At(i, 2), table.X[1][k] / ey, 1e-17L) << i;
+  }
+  // A fault of the values is the values' fault.
+  const BatchModel pole = ModelOf("a/(x - b)");
+  EXPECT_THROW(FormulaJacobian(table, pole, std::vector<Extended>{1, 1}, jacobian), RunTimeFault);
+}
+
 }  // namespace

@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "fit/levenberg_marquardt.h"
 #include "fit/profile_errors.h"
 #include "fit/standard_errors.h"
+#include "platform/fault.h"
 
 namespace {
 
@@ -121,6 +123,73 @@ TEST(WideSpace, FitsMoreParametersThanTheTableHolds) {
   for (int k = 1; k <= n; ++k) {
     ASSERT_TRUE(errors.Computed[static_cast<std::size_t>(k)]) << k;
     EXPECT_NEAR(errors.Error[k], std::sqrt(2.0L / 40), 1e-6L) << k;
+  }
+}
+
+// y = a + b x at x = 0..9 with a fixed scatter: a line, whose least-squares solution the
+// normal equations give in closed form.
+template <typename V>
+void LineResiduals(const V& p, ResidualVector& r) {
+  r.resize(10);
+  for (int i = 0; i < 10; ++i)
+    r[static_cast<std::size_t>(i)] = p[1] + p[2] * i - (1 + 0.5L * i + 0.01L * ((i * 7) % 5 - 2));
+}
+
+TEST(OwnJacobian, PolishesTheMinimumToTheRoundingOfItsArithmetic) {
+  // The closed form: b = Sxy / Sxx about the means, a = mean y - b mean x.
+  Extended sy = 0, sxy = 0, sxx = 0;
+  for (int i = 0; i < 10; ++i) {
+    const Extended y = 1 + 0.5L * i + 0.01L * ((i * 7) % 5 - 2);
+    sy += y;
+    sxy += (i - 4.5L) * y;
+    sxx += (i - 4.5L) * (i - 4.5L);
+  }
+  const Extended b = sxy / sxx, a = sy / 10 - b * 4.5L;
+  LeastSquaresProblem problem{LineResiduals<PackedVector>, 2, {}, {}, {}, {}};
+  for (int p = 1; p <= 3; ++p) {
+    problem.Steps[p] = 0.1L;
+    problem.Lower[p] = -1e6L;
+    problem.Upper[p] = 1e6L;
+  }
+  int calls = 0;
+  problem.Jacobian = [&calls](const PackedVector&, ResidualJacobian& jacobian) {
+    ++calls;
+    jacobian = {10, 2, {}};
+    for (int i = 0; i < 10; ++i) jacobian.Values.insert(jacobian.Values.end(), {1, Extended(i)});
+  };
+  PackedVector x{};
+  bool stop = false;
+  const LeastSquaresOutcome outcome = MinimizeLeastSquares(problem, x, 1000, nullptr, stop);
+  EXPECT_TRUE(outcome.Converged);
+  EXPECT_GT(calls, outcome.Iterations);  // the model's own at every step and in polishing
+  EXPECT_NEAR(x[1], a, 1e-17L);
+  EXPECT_NEAR(x[2], b, 1e-18L);
+  // By differences the steps end where the tolerances first stop them.
+  problem.Jacobian = nullptr;
+  PackedVector y{};
+  MinimizeLeastSquares(problem, y, 1000, nullptr, stop);
+  EXPECT_NEAR(y[1], a, 1e-9L);
+}
+
+TEST(OwnJacobian, DifferencesStandInWhereItFaultsOrIsNotFinite) {
+  LeastSquaresProblem problem{LineResiduals<PackedVector>, 2, {}, {}, {}, {}};
+  for (int p = 1; p <= 3; ++p) {
+    problem.Steps[p] = 0.1L;
+    problem.Lower[p] = -1e6L;
+    problem.Upper[p] = 1e6L;
+  }
+  PackedVector x{};
+  x[1] = 1;
+  ResidualVector r;
+  problem.Residuals(x, r);
+  const ResidualJacobian differenced = JacobianAt(problem, x, r, Differences::Central);
+  for (const bool fault : {true, false}) {
+    problem.Jacobian = [fault](const PackedVector&, ResidualJacobian& jacobian) {
+      if (fault) throw RunTimeFault(fault::kInvalidOperation);
+      jacobian = {10, 2, std::vector<Extended>(20, std::numeric_limits<Extended>::infinity())};
+    };
+    const ResidualJacobian j = JacobianAt(problem, x, r, Differences::Central);
+    EXPECT_EQ(j.Values, differenced.Values) << fault;
   }
 }
 
