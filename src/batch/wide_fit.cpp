@@ -109,6 +109,9 @@ LeastSquaresTolerances TolerancesOf(const BatchOptions& o) {
   return tolerances;
 }
 
+// lm's iteration limit, also each profile point's.
+int IterationLimit(const BatchOptions& o) { return o.Limit ? *o.Limit : OptionSet{}.MaxIterGrad; }
+
 // The two runs of lm; a model fault in the second one discards it.
 WideRun RunLevenbergMarquardt(const WideLeastSquaresProblem& problem, const WideVector& start,
                               int limit) {
@@ -173,7 +176,7 @@ void AddErrors(const BatchOptions& o, const WideModel& model,
   }
   if (!o.ProfileErrors) return;
   const WideProfileErrorResult profile =
-      ProfileErrors(problem, run.Best, first, chiAccuracy, State().Options.MaxIterGrad);
+      ProfileErrors(problem, run.Best, first, chiAccuracy, IterationLimit(o));
   for (int k = 1; k <= n; ++k) {
     BatchParameter& p = result.Parameters[model.Parameter(k)];
     if (profile.LeftFound[static_cast<std::size_t>(k)]) p.ProfileLeft = profile.Left[k];
@@ -255,7 +258,7 @@ int FitWideFormula(const BatchOptions& o, const DataTable& data, const WarningSi
   WideModel model(o, data, formula, start);
   CheckFit(o, model, data);
   const WideLeastSquaresProblem problem = model.Problem(TolerancesOf(o));
-  const int limit = o.Limit ? *o.Limit : OptionSet{}.MaxIterGrad;
+  const int limit = IterationLimit(o);
   WideRun run;
   try {
     run = RunLevenbergMarquardt(problem, model.StartPoint(), limit);
