@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 
+#include "batch/batch_output.h"
 #include "batch/batch_result.h"
 #include "batch/batch_setup.h"
 #include "batch/many_fits.h"
@@ -261,32 +262,6 @@ void AddCurvatureErrors(const BatchOptions& o, BatchResult& result, const FitMod
   }
 }
 
-// Standard output as far as the fit got with it: a write or the final flush that failed
-// means the report or JSON is lost.
-struct Output {
-  std::FILE* file;
-  bool failed = false;
-  int error = 0;
-  void Put(const std::string& text) {
-    if (failed) return;
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) Fail();
-  }
-  // Flushes what is buffered; false when anything written is lost.
-  bool Finish() {
-    if (!failed && (std::fflush(file) != 0 || std::ferror(file) != 0)) Fail();
-    return !failed;
-  }
-  void Fail() {
-    failed = true;
-    error = errno;
-  }
-};
-
-void WriteLines(const std::vector<std::string>& lines, Output& out) {
-  const bool terminal = isatty(fileno(out.file)) != 0;
-  for (const std::string& line : lines) out.Put((terminal ? Cp437ToUtf8(line) : line) + "\r\n");
-}
-
 void WriteOutput(const BatchResult& result, const BatchOptions& o, Output& out) {
   if (o.Json) {
     out.Put(BatchJson(result) + "\n");
@@ -296,14 +271,6 @@ void WriteOutput(const BatchResult& result, const BatchOptions& o, Output& out) 
                                         ReportForm::File, result.Ndf)),
              out);
   if (o.ProfileErrors && result.Converged) WriteLines(ProfileLines(result), out);
-}
-
-// The exit code once the output is written: its own when the output was lost.
-int Finished(Output& out, std::FILE* err, int code) {
-  if (out.Finish()) return code;
-  std::fprintf(err, "quorvix fit: standard output: cannot be written (%s)\n",
-               std::strerror(out.error));
-  return kExitOutputLost;
 }
 
 void SaveParameters(const BatchOptions& o) {

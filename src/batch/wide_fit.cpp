@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/batch_fit.h"
+#include "batch/batch_output.h"
 #include "batch/batch_result.h"
 #include "batch/model_fault.h"
 #include "fit/formula_objective.h"
@@ -210,14 +211,6 @@ std::vector<std::string> ReportLines(const BatchResult& result, const std::strin
   return lines;
 }
 
-void WriteLines(const std::vector<std::string>& lines, std::FILE* out) {
-  const bool terminal = isatty(fileno(out)) != 0;
-  for (const std::string& line : lines) {
-    const std::string text = terminal ? Cp437ToUtf8(line) : line;
-    std::fprintf(out, "%s\r\n", text.c_str());
-  }
-}
-
 // --save-par: the fitted values in the parameter file's layout, one line per parameter.
 void SaveParameters(const BatchOptions& o, const BatchResult& result,
                     const FormulaParameters& start) {
@@ -277,10 +270,11 @@ int FitWideFormula(const BatchOptions& o, const DataTable& data, const WarningSi
          ModelFaultName(f.code()) + ") and are not computed");
   }
   SaveParameters(o, result, start);
+  Output output{out};
   if (o.Json) {
-    std::fprintf(out, "%s\n", BatchJson(result).c_str());
+    output.Put(BatchJson(result) + "\n");
   } else {
-    WriteLines(ReportLines(result, start.Title, o.DataFile), out);
+    WriteLines(ReportLines(result, start.Title, o.DataFile), output);
   }
-  return result.Converged ? kExitConverged : kExitNotConverged;
+  return Finished(output, err, result.Converged ? kExitConverged : kExitNotConverged);
 }

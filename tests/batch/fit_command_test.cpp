@@ -452,6 +452,14 @@ TEST_F(FitCommand, OutputThatCannotBeWrittenGivesExitCode4) {
       folder.RunWith({"decay.dat", "--formula", "A*EXP(-B*X)", "--set", "A=1,B=0.1"}, Limited(100));
   EXPECT_EQ(limited.exitCode, 4) << limited.err;
   EXPECT_EQ(folder.RunWith({"--help"}, Limited(10)).exitCode, 4);
+  // A formula of more parameters than the table holds is written by a path of its own.
+  const FitProcess wide =
+      folder.RunWith({"decay.dat", "--formula",
+                      "a*exp(-b*x) + c1*0 + c2*0 + c3*0 + c4*0 + c5*0 + c6*0 + "
+                      "c7*0 + c8*0 + c9*0",
+                      "--set", "a=1,b=0.1", "--fix", "c1,c2,c3,c4,c5,c6,c7,c8,c9"},
+                     Limited(100));
+  EXPECT_EQ(wide.exitCode, 4) << wide.err;
   if (::mknod(folder.Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
     GTEST_SKIP() << "mknod is not permitted here (it needs root): " << std::strerror(errno);
   std::vector<std::string> args{"decay.dat"};
