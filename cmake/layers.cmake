@@ -8,9 +8,12 @@
 #                     the command-line tables and their help
 #   text              number and date formatting, fixed-width fields, CP437 text
 #   state             the shared records: program state and options, data set, parameters
-#   data              the data file reader and the fit point selection
-#   model             built-in functions, formulas, parameter files, function choice
-#   fit               chi-square, the four methods and Levenberg-Marquardt, error analysis
+#   data              the data file readers (the screen's and the batch's full-precision
+#                     table) and the fit point selection
+#   model             built-in functions, formulas (the screen's and the batch's readers),
+#                     parameter files, function choice
+#   fit               chi-square, the four methods and Levenberg-Marquardt (in the table's
+#                     packed space and a wide one), error analysis
 #   report            final values and correlation report texts, their sinks
 #   batch             `quorvix fit`: fits from the command line
 # The screens and what shows them:
