@@ -55,8 +55,6 @@ struct ModelFault {
   ParamVector params{};
 };
 
-std::string FaultName(Word code) { return ModelFaultName(code); }
-
 std::string FaultText(const ModelFault& f) {
   const ParamTable& table = Params();
   std::vector<std::string> names;
@@ -112,15 +110,6 @@ void ResidualsOf(const FitModel& m, const ParamVector& p, ResidualVector& r) {
 Integer PointsForNdfCheck(const DataTable& table) {
   return static_cast<Integer>(
       std::min<std::size_t>(table.Count(), std::numeric_limits<Integer>::max()));
-}
-
-// The stopping tolerances of lm: the defaults, with those the options give.
-LeastSquaresTolerances TolerancesOf(const BatchOptions& o) {
-  LeastSquaresTolerances tolerances;
-  if (o.XTol) tolerances.Parameters = *o.XTol;
-  if (o.FTol) tolerances.ChiSquare = *o.FTol;
-  if (o.GTol) tolerances.Gradient = *o.GTol;
-  return tolerances;
 }
 
 // The rule that ended the fit: lm's own, or for the menu's methods "accuracies" when
@@ -305,7 +294,7 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
       return kExitModelFault;
     }
     warn("the error analysis met arithmetic fault " + std::to_string(f.code()) + " (" +
-         FaultName(f.code()) + "); the left, right and maximal errors are not computed");
+         ModelFaultName(f.code()) + "); the left, right and maximal errors are not computed");
     State().FitDone = true;
   }
   BatchResult result = ResultOfFit(o, errorsFailed, data);
@@ -314,7 +303,7 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   } catch (const RunTimeFault& f) {
     if (!IsArithmeticFault(f.code())) throw;
     warn("the standard errors met arithmetic fault " + std::to_string(f.code()) + " (" +
-         FaultName(f.code()) + ") and are not computed");
+         ModelFaultName(f.code()) + ") and are not computed");
   }
   SaveParameters(o);
   Output output{out};

@@ -206,18 +206,6 @@ int FindParameterSlot(const ParamTable& table, int rowCount, const std::string& 
   return found;
 }
 
-bool FormulaUsesParameter(const std::string& formula, char letter) {
-  const std::string text = Upper(formula);
-  const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != letter) continue;
-    const bool startsWord = i == 0 || !isWordChar(text[i - 1]);
-    const bool endsWord = i + 1 == text.size() || !isWordChar(text[i + 1]);
-    if (startsWord && endsWord) return true;
-  }
-  return false;
-}
-
 int ParamLineCount(const std::vector<std::string>& lines) {
   int count = 0;
   while (static_cast<std::size_t>(3 + count) < lines.size() &&
@@ -425,4 +413,12 @@ void SetUpBatchMethod(const BatchOptions& o) {
       options.MaxIterGrad = *o.Limit;
       break;
   }
+}
+
+LeastSquaresTolerances TolerancesOf(const BatchOptions& o) {
+  LeastSquaresTolerances tolerances;
+  if (o.XTol) tolerances.Parameters = *o.XTol;
+  if (o.FTol) tolerances.ChiSquare = *o.FTol;
+  if (o.GTol) tolerances.Gradient = *o.GTol;
+  return tolerances;
 }

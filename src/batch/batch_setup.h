@@ -15,6 +15,7 @@
 
 #include "batch/batch_options.h"
 #include "data/data_table.h"
+#include "fit/least_squares_stop.h"
 #include "model/batch_model.h"
 #include "state/param_table.h"
 
@@ -69,12 +70,12 @@ bool IsWideFormula(const BatchOptions& options);
 BatchFormula ReadFormulaOption(const std::string& text);
 // State()'s MethodCode, x-error option and iteration limits.
 void SetUpBatchMethod(const BatchOptions& options);
+// The stopping tolerances of lm: the defaults, with those the options give.
+LeastSquaresTolerances TolerancesOf(const BatchOptions& options);
 
 // The slot of a parameter name among slots 1..rowCount-1 (trimmed names, exact first,
 // then ignoring case); 0 when there is none.
 int FindParameterSlot(const ParamTable& table, int rowCount, const std::string& name);
-// True when the formula names parameter letter (A to D) as a word of its own.
-bool FormulaUsesParameter(const std::string& formula, char letter);
 // The number of the line (from 1) where a parameter file stops being readable for
 // rowCount slots, or 0 when every expected line reads.
 int FirstUnreadableParamLine(const std::vector<std::string>& lines, int rowCount);

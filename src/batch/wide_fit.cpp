@@ -102,38 +102,15 @@ struct WideRun {
   int Iterations = 0;
 };
 
-LeastSquaresTolerances TolerancesOf(const BatchOptions& o) {
-  LeastSquaresTolerances tolerances;
-  if (o.XTol) tolerances.Parameters = *o.XTol;
-  if (o.FTol) tolerances.ChiSquare = *o.FTol;
-  if (o.GTol) tolerances.Gradient = *o.GTol;
-  return tolerances;
-}
-
 // lm's iteration limit, also each profile point's.
 int IterationLimit(const BatchOptions& o) { return o.Limit ? *o.Limit : OptionSet{}.MaxIterGrad; }
 
-// The two runs of lm; a model fault in the second one discards it.
+// The two runs of lm.
 WideRun RunLevenbergMarquardt(const WideLeastSquaresProblem& problem, const WideVector& start,
                               int limit) {
-  const int m = problem.FreeCount + 1;
   WideRun run{{}, start, 0};
-  run.Outcome = MinimizeLeastSquares(problem, run.Best, limit, DampingScale::Marquardt);
+  run.Outcome = MinimizeLeastSquaresTwice(problem, run.Best, limit);
   run.Iterations = run.Outcome.Iterations;
-  WideVector second = start;
-  try {
-    const LeastSquaresOutcome other =
-        MinimizeLeastSquares(problem, second, limit, DampingScale::Levenberg);
-    run.Iterations += other.Iterations;
-    const bool better =
-        other.Converged != run.Outcome.Converged ? other.Converged : second[m] < run.Best[m];
-    if (better) {
-      run.Outcome = other;
-      run.Best = second;
-    }
-  } catch (const RunTimeFault& f) {
-    if (!IsArithmeticFault(f.code())) throw;
-  }
   return run;
 }
 

@@ -236,6 +236,33 @@ bool Better(const LeastSquaresOutcome& a, Extended sumA, const LeastSquaresOutco
   return sumA < sumB;
 }
 
+// run(x, scale, firstIteration) from x with Marquardt's and then, unless a stop was
+// requested, Levenberg's damping; x becomes the better end, element m its sum of squares.
+// A model fault in the second run discards it. The outcome is the kept run's, with the
+// iterations of both.
+template <typename V, typename Run>
+LeastSquaresOutcome BetterOfTwoRuns(V& x, int m, const bool& stopRequested, const Run& run) {
+  V best = x;
+  LeastSquaresOutcome outcome = run(best, DampingScale::Marquardt, 0);
+  int iterations = outcome.Iterations;
+  if (!stopRequested) {
+    V second = x;
+    try {
+      const LeastSquaresOutcome other = run(second, DampingScale::Levenberg, iterations);
+      iterations += other.Iterations;
+      if (Better(other, second[m], outcome, best[m])) {
+        outcome = other;
+        best = second;
+      }
+    } catch (const RunTimeFault& f) {
+      if (!IsArithmeticFault(f.code())) throw;
+    }
+  }
+  x = best;
+  outcome.Iterations = iterations;
+  return outcome;
+}
+
 }  // namespace
 
 namespace {
@@ -494,29 +521,24 @@ void LevenbergMarquardtMethod(const MethodContext& context, const PackedResidual
                               LeastSquaresStop& stop, const PackedJacobian& jacobian) {
   const LeastSquaresProblem problem{residuals, context.FreeCount, steps,   lower,
                                     upper,     tolerances,        jacobian};
-  const int m = context.PackedCount;
-  PackedVector best = x;
-  LeastSquaresOutcome outcome = MinimizeLeastSquares(problem, best, limit, &context, stopRequested,
-                                                     DampingScale::Marquardt, 0);
-  int iterations = outcome.Iterations;
-  if (!stopRequested) {
-    PackedVector second = x;
-    try {
-      const LeastSquaresOutcome other = MinimizeLeastSquares(
-          problem, second, limit, &context, stopRequested, DampingScale::Levenberg, iterations);
-      iterations += other.Iterations;
-      if (Better(other, second[m], outcome, best[m])) {
-        outcome = other;
-        best = second;
-      }
-    } catch (const RunTimeFault& f) {
-      if (!IsArithmeticFault(f.code())) throw;
-    }
-  }
-  x = best;
-  iterationCount = IterationNumber(iterationCount + iterations);
+  const LeastSquaresOutcome outcome =
+      BetterOfTwoRuns(x, context.PackedCount, stopRequested,
+                      [&](PackedVector& from, DampingScale scale, int firstIteration) {
+                        return MinimizeLeastSquares(problem, from, limit, &context, stopRequested,
+                                                    scale, firstIteration);
+                      });
+  iterationCount = IterationNumber(iterationCount + outcome.Iterations);
   converged = outcome.Converged;
   methodHalted = outcome.Halted;
   stop = outcome.Stop;
   context.Objective(x);
+}
+
+LeastSquaresOutcome MinimizeLeastSquaresTwice(const WideLeastSquaresProblem& problem, WideVector& x,
+                                              int limit) {
+  const bool stopRequested = false;
+  return BetterOfTwoRuns(x, problem.FreeCount + 1, stopRequested,
+                         [&](WideVector& from, DampingScale scale, int) {
+                           return MinimizeLeastSquares(problem, from, limit, scale);
+                         });
 }

@@ -81,6 +81,11 @@ ResidualJacobian JacobianAt(const WideLeastSquaresProblem& problem, const WideVe
 LeastSquaresOutcome MinimizeLeastSquares(const WideLeastSquaresProblem& problem, WideVector& x,
                                          int limit, DampingScale scale = DampingScale::Marquardt);
 
+// The two runs of the method below in the wide space, without progress reports: x in the
+// start point, out the end kept; the outcome's Iterations count both runs.
+LeastSquaresOutcome MinimizeLeastSquaresTwice(const WideLeastSquaresProblem& problem, WideVector& x,
+                                              int limit);
+
 // The method in the shape of the other methods, with the residuals beside the context:
 // two runs from the start point, with Marquardt's and then Levenberg's damping (each with
 // the limit), of which the better end is kept (converged first, then the lower

@@ -6,23 +6,6 @@
 
 namespace {
 
-TEST(FormulaUsesParameter, OnlyALetterStandingAsAWordOfItsOwnIsAParameter) {
-  const struct {
-    const char* formula;
-    const char* used;  // of A, B, C, D
-  } cases[] = {
-      {"A*EXP(-B*X)", "AB"}, {"ARCTAN(X)+D", "D"},
-      {"a+b*x", "AB"},       {"A-B*X-ARCTAN(C/(X-D))/PI", "ABCD"},
-      {"SQR(X)*C2+C", "C"},  {"X", ""},
-  };
-  for (const auto& c : cases) {
-    std::string used;
-    for (const char letter : {'A', 'B', 'C', 'D'})
-      if (FormulaUsesParameter(c.formula, letter)) used += letter;
-    EXPECT_EQ(used, c.used) << c.formula;
-  }
-}
-
 TEST(FindParameterSlot, ExactNamesFirstThenWithoutCaseWhenThatIsUnique) {
   ParamTable table;
   ResetParamTable(table);
