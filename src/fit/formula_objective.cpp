@@ -1,8 +1,8 @@
 #include "fit/formula_objective.h"
 
-#include <cmath>
 #include <vector>
 
+#include "fit/chi_square_terms.h"
 #include "platform/fault.h"
 
 namespace {
@@ -25,9 +25,9 @@ const std::vector<Extended>& ModelValues(const DataTable& table, const BatchMode
   for (std::size_t j = 0; j < columns; ++j) {
     ends[j].resize(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
-      const Extended halfWidth = j == 0 ? 0.5L * table.XError[i] : 0;
-      ends[j][2 * i] = table.X[j][i] - halfWidth;
-      ends[j][2 * i + 1] = table.X[j][i] + halfWidth;
+      const auto [left, right] = IntervalEnds(table.X[j][i], j == 0 ? table.XError[i] : 0);
+      ends[j][2 * i] = left;
+      ends[j][2 * i + 1] = right;
     }
     x[j] = ends[j].data();
   }
@@ -39,9 +39,8 @@ const std::vector<Extended>& ModelValues(const DataTable& table, const BatchMode
 // The residual of point i, whose model value is f, or f1 and f2 at the interval's ends.
 Extended Residual(const DataTable& table, std::size_t i, const std::vector<Extended>& f,
                   bool xErrorsUsing) {
-  if (!xErrorsUsing) return (f[i] - table.Y[i]) / table.YError[i];
-  const Extended f1 = f[2 * i], f2 = f[2 * i + 1], spread = f2 - f1, ey = table.YError[i];
-  return (0.5L * (f1 + f2) - table.Y[i]) / std::sqrt(ey * ey + spread * spread);
+  if (!xErrorsUsing) return PlainResidual(f[i], table.Y[i], table.YError[i]);
+  return XErrorResidual(f[2 * i], f[2 * i + 1], table.Y[i], table.YError[i]);
 }
 
 }  // namespace
@@ -50,17 +49,9 @@ Extended FormulaChiSquare(const DataTable& table, const BatchModel& model, bool 
                           std::span<const Extended> params) {
   const std::vector<Extended>& f = ModelValues(table, model, xErrorsUsing, params);
   Extended sum = 0;
-  for (std::size_t i = 0; i < table.Count(); ++i) {
-    if (xErrorsUsing) {
-      // As TableChiSquare's term: the square of the difference over the variance.
-      const Extended r = 0.5L * (f[2 * i] + f[2 * i + 1]) - table.Y[i],
-                     spread = f[2 * i + 1] - f[2 * i];
-      sum += r * r / (table.YError[i] * table.YError[i] + spread * spread);
-    } else {
-      const Extended r = Residual(table, i, f, false);
-      sum += r * r;
-    }
-  }
+  for (std::size_t i = 0; i < table.Count(); ++i)
+    sum += xErrorsUsing ? XErrorTerm(f[2 * i], f[2 * i + 1], table.Y[i], table.YError[i])
+                        : PlainTerm(f[i], table.Y[i], table.YError[i]);
   return CheckedValue(sum);
 }
 

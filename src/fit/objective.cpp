@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "fit/chi_square_terms.h"
 #include "model/unchecked_model.h"
 #include "platform/fault.h"
 #include "platform/math_faults.h"
@@ -9,23 +10,16 @@
 
 namespace {
 
-Extended PlainTerm(Extended value, const FitPoint& point) {
-  const Extended r = (value - Extended{point.Y}) / Extended{point.YError};
-  return r * r;
+Extended PlainTerm(Extended f, const FitPoint& point) {
+  return ::PlainTerm(f, point.Y, point.YError);
 }
 
-// The model value is the mean over the ends of the x-error interval; the squared
-// difference of the ends adds to the variance.
 Extended XErrorTerm(Extended f1, Extended f2, const FitPoint& point) {
-  const Extended r = 0.5L * (f1 + f2) - Extended{point.Y};
-  const Extended ey = point.YError, spread = f2 - f1;
-  return r * r / (ey * ey + spread * spread);
+  return ::XErrorTerm(f1, f2, point.Y, point.YError);
 }
 
-// The ends of a point's x-error interval.
 std::array<Extended, 2> Ends(const FitPoint& point) {
-  const Extended x = point.X, halfWidth = 0.5L * Extended{point.XError};
-  return {x - halfWidth, x + halfWidth};
+  return ::IntervalEnds(point.X, point.XError);
 }
 
 // Evaluates point after point, each interval's left end first: the order that meets the

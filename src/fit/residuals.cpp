@@ -1,23 +1,20 @@
 #include "fit/residuals.h"
 
-#include <cmath>
-
+#include "fit/chi_square_terms.h"
 #include "platform/fault.h"
 #include "state/program_state.h"
 
 namespace {
 
 Extended PlainResidual(Evaluator model, const FitPoint& point, const ParamVector& params) {
-  return (model(point.X, params) - Extended{point.Y}) / Extended{point.YError};
+  return ::PlainResidual(model(point.X, params), point.Y, point.YError);
 }
 
 // The same order of evaluation as the chi-square's x-error term: the lower end first.
 Extended XErrorResidual(Evaluator model, const FitPoint& point, const ParamVector& params) {
-  const Extended x = point.X, halfWidth = 0.5L * Extended{point.XError};
-  const Extended f1 = model(x - halfWidth, params);
-  const Extended f2 = model(x + halfWidth, params);
-  const Extended ey = point.YError, spread = f2 - f1;
-  return (0.5L * (f1 + f2) - Extended{point.Y}) / std::sqrt(ey * ey + spread * spread);
+  const auto [left, right] = IntervalEnds(point.X, point.XError);
+  const Extended f1 = model(left, params);
+  return ::XErrorResidual(f1, model(right, params), point.Y, point.YError);
 }
 
 }  // namespace

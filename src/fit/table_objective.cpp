@@ -1,9 +1,9 @@
 #include "fit/table_objective.h"
 
 #include <array>
-#include <cmath>
 #include <mutex>
 
+#include "fit/chi_square_terms.h"
 #include "model/unchecked_model.h"
 #include "platform/fault.h"
 #include "platform/math_faults.h"
@@ -18,26 +18,20 @@ TablePoint PointAt(const DataTable& table, std::size_t i) {
   return {table.X[0][i], table.Y[i], table.XError[i], table.YError[i]};
 }
 
-std::array<Extended, 2> Ends(const TablePoint& p) {
-  const Extended halfWidth = 0.5L * p.xError;
-  return {p.x - halfWidth, p.x + halfWidth};
-}
+std::array<Extended, 2> Ends(const TablePoint& p) { return ::IntervalEnds(p.x, p.xError); }
 
-Extended PlainResidual(Extended f, const TablePoint& p) { return (f - p.y) / p.yError; }
+Extended PlainResidual(Extended f, const TablePoint& p) {
+  return ::PlainResidual(f, p.y, p.yError);
+}
 
 Extended XErrorResidual(Extended f1, Extended f2, const TablePoint& p) {
-  const Extended spread = f2 - f1;
-  return (0.5L * (f1 + f2) - p.y) / std::sqrt(p.yError * p.yError + spread * spread);
+  return ::XErrorResidual(f1, f2, p.y, p.yError);
 }
 
-Extended PlainTerm(Extended f, const TablePoint& p) {
-  const Extended r = PlainResidual(f, p);
-  return r * r;
-}
+Extended PlainTerm(Extended f, const TablePoint& p) { return ::PlainTerm(f, p.y, p.yError); }
 
 Extended XErrorTerm(Extended f1, Extended f2, const TablePoint& p) {
-  const Extended r = 0.5L * (f1 + f2) - p.y, spread = f2 - f1;
-  return r * r / (p.yError * p.yError + spread * spread);
+  return ::XErrorTerm(f1, f2, p.y, p.yError);
 }
 
 // Hands each point in order to plain(i, f) or, with x errors, withX(i, f1, f2), with the
