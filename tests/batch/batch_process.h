@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fit_json.h"
@@ -115,3 +117,18 @@ inline std::string FormulaParFile(const std::vector<long double>& values,
   }
   return text + "chi       " + accuracy + "\r\n";
 }
+
+// A folder whose decay.dat holds the given data; Fit(args) runs quorvix fit on that file.
+class FitOnDecayData : public testing::Test {
+ protected:
+  explicit FitOnDecayData(std::string data) : data_(std::move(data)) {}
+  void SetUp() override { folder.Write("decay.dat", data_); }
+  FitProcess Fit(std::vector<std::string> args) const {
+    args.insert(args.begin(), "decay.dat");
+    return folder.Run(args);
+  }
+  FitFolder folder;
+
+ private:
+  std::string data_;
+};

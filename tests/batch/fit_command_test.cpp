@@ -47,14 +47,9 @@ FitFolder::Streams Fed(const std::string& input) {
   return streams;
 }
 
-class FitCommand : public testing::Test {
+class FitCommand : public FitOnDecayData {
  protected:
-  void SetUp() override { folder.Write("decay.dat", DecayData()); }
-  FitProcess Fit(std::vector<std::string> args) const {
-    args.insert(args.begin(), "decay.dat");
-    return folder.Run(args);
-  }
-  FitFolder folder;
+  FitCommand() : FitOnDecayData(DecayData()) {}
 };
 
 TEST_F(FitCommand, AConvergedFitGivesTheJsonObjectAndExitCode0) {

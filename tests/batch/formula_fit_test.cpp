@@ -23,14 +23,9 @@ std::string DecayData() {
   return text;
 }
 
-class FormulaFit : public testing::Test {
+class FormulaFit : public FitOnDecayData {
  protected:
-  void SetUp() override { folder.Write("decay.dat", DecayData()); }
-  FitProcess Fit(std::vector<std::string> args) const {
-    args.insert(args.begin(), "decay.dat");
-    return folder.Run(args);
-  }
-  FitFolder folder;
+  FormulaFit() : FitOnDecayData(DecayData()) {}
 };
 
 TEST_F(FormulaFit, ParametersKeepTheirNamesInTheJsonAndTheReport) {
