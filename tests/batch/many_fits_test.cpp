@@ -81,8 +81,11 @@ TEST(FitManyFiles, AFitThatDiesCountsAsAFaultAndTheOthersStillReport) {
 }
 
 TEST(FitManyFiles, OutputThatCannotBeWrittenIsItsOwnStatus) {
-  std::FILE* full = std::fopen("/dev/full", "w");
-  if (!full) GTEST_SKIP() << "/dev/full cannot be opened here";
+  // A stream open for reading only takes no output, as a full disk takes none.
+  std::FILE* full = std::tmpfile();
+  ASSERT_NE(full, nullptr);
+  full = std::freopen(nullptr, "r", full);
+  ASSERT_NE(full, nullptr);
   const FitOneFile fit = [](const std::string&, std::FILE* out, std::FILE*) {
     std::fputs("a report\n", out);
     return kExitConverged;

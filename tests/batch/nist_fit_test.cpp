@@ -134,9 +134,9 @@ TEST_P(NistFit, ThePublishedFileWithUnitWeightsGivesTheCertifiedResults) {
 
 // MGH09 from NIST's first start, 200 times the answer, with the default table of a formula
 // (accuracies -0.0001 of the start values, which once let the fit stop at b2 = 0.19082):
-// either the fit says it converged and agrees with the certified values to 8 digits, or it
-// says it did not converge. The data are held as written, with y errors of exactly 1.
-TEST(NistFit, Mgh09FromItsFirstStartIsAtTheMinimumWhenItSaysConverged) {
+// the fit converges and agrees with the certified values to 8 digits. The data are held as
+// written, with y errors of exactly 1.
+TEST(NistFit, Mgh09FromItsFirstStartConvergesToTheCertifiedValues) {
   const NistFile nist =
       ReadNistFile(std::string(QUORVIX_SOURCE_DIR) + "/tests/fixtures/nist/MGH09.dat");
   ASSERT_EQ(nist.start1.size(), 4u);
@@ -144,11 +144,7 @@ TEST(NistFit, Mgh09FromItsFirstStartIsAtTheMinimumWhenItSaysConverged) {
   folder.Write("data.dat", nist.data);
   const FitProcess run = folder.Run({"data.dat", "--formula", "A*(SQR(X)+X*B)/(SQR(X)+X*C+D)",
                                      "--set", "A=25,B=39,C=41.5,D=39", "--json"});
-  if (run.exitCode == 1) {
-    EXPECT_NE(run.out.find("\"converged\": false"), std::string::npos) << run.out;
-    return;
-  }
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("\"converged\": true"), std::string::npos) << run.out;
   for (int i = 0; i < 4; ++i) {
     const auto value = JsonField(run.out, "value", i);
