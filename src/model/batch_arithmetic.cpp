@@ -7,15 +7,9 @@
 
 namespace {
 
-constexpr int kLargestFactorial = 1754;  // 1755! exceeds the extended range
 constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 
 }  // namespace
-
-Extended BatchFactorial(Extended a) {
-  if (!(a < kLargestFactorial + 1)) return OverflowValue();
-  return RisingProduct(1, a > 0 ? static_cast<int>(a) : 0);
-}
 
 Extended BatchPower(Extended a, Extended b) {
   using enum BatchOp;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "model/special_functions.h"
 #include "platform/inline_exp.h"
 #include "platform/types.h"
 
@@ -43,7 +44,6 @@ enum class BatchOp : Byte {
 
 constexpr bool IsBinaryBatchOp(BatchOp op) { return op <= BatchOp::kPower; }
 
-Extended BatchFactorial(Extended a);
 Extended BatchPower(Extended a, Extended b);
 Extended BatchSqrtSlope(Extended a, Extended y);  // of sqrt(|a|), whose value is y
 Extended BatchArctanSlope(Extended a);
@@ -76,7 +76,7 @@ template <BatchOp kOp>
   if constexpr (kOp == kLn) return a > 0 ? std::log(a) : 0.01L;
   if constexpr (kOp == kLog) return a == 0 ? 0.01L : std::log(a) / kBatchLn10;
   if constexpr (kOp == kExp) return InlineExp(a);
-  if constexpr (kOp == kFact) return BatchFactorial(a);
+  if constexpr (kOp == kFact) return Factorial(a);
   static_cast<void>(b);
 }
 

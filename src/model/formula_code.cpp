@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "model/special_functions.h"
 #include "platform/inline_exp.h"
 #include "platform/math_faults.h"
 
@@ -18,7 +19,6 @@ constexpr Extended Vars::*kVariables[] = {&Vars::X, &Vars::Y, &Vars::A,
 constexpr Byte kFirstParameter = 2;  // A; X and Y vary from one evaluation to the next
 
 constexpr Extended kLn10 = 2.302585092994045684017991454684364208L;
-constexpr int kLargestFactorial = 1754;  // 1755! exceeds the extended range
 constexpr int kLocalStack = 64;
 
 template <int kLanes>
@@ -36,15 +36,6 @@ FormulaOp WithOperand(FormulaOp binary, FormulaOp push) {
 }
 static_assert(static_cast<int>(kAddConstant) == static_cast<int>(kAdd) + 5);
 static_assert(static_cast<int>(kPowerRaiseVariable) == static_cast<int>(kPowerRaise) + 10);
-
-// n! for n = a truncated toward zero; 1 for n <= 0.
-Extended Factorial(Extended a) {
-  if (!(a < kLargestFactorial + 1)) return OverflowValue();
-  const int n = a > 0 ? static_cast<int>(a) : 0;
-  Extended r = 1;
-  for (int i = 2; i <= n; ++i) r *= i;
-  return r;
-}
 
 // Runs steps [begin, end) for kLanes sets of variables at once, with the tops of the
 // stack held apart from the rest: each lane computes what a run with its own variables

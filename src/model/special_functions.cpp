@@ -34,6 +34,12 @@ Extended RisingProduct(Extended t, int n) {
   return r;
 }
 
+Extended Factorial(Extended a) {
+  constexpr int kLargestFactorial = 1754;  // 1755! exceeds the extended range
+  if (!(a < kLargestFactorial + 1)) return OverflowValue();
+  return RisingProduct(1, a > 0 ? static_cast<int>(a) : 0);
+}
+
 Extended RecipGammaSeries(Extended t) {
   Extended r = kRecipGamma[19] * t;
   for (int k = 18; k >= 1; --k) r = t * (r + kRecipGamma[k]);

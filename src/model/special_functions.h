@@ -2,12 +2,15 @@
 // PolyValue sums p[1] + p[2]*t + ... + p[n+1]*t^n by Horner's rule (p indexed from 1).
 // RisingProduct is 1*t*(t+1)*...*(t+n-1), 1 when n < 1. RecipGammaSeries is the 19-term
 // power series of 1/Gamma(t), accurate to about 1e-10 for |t| <= 1. GammaOf is Gamma(t).
+// Factorial is the FACT of formulas: n! for n = a truncated toward zero, 1 for n <= 0, the
+// overflow value (its flag raised) beyond 1754!.
 #pragma once
 
 #include "state/evaluator.h"
 
 Extended PolyValue(Extended t, const ParamVector& p, int n);
 Extended RisingProduct(Extended t, int n);
+Extended Factorial(Extended a);
 Extended RecipGammaSeries(Extended t);
 
 // Gamma(t) from the fractional part f of t: f*(f+1)*...*(t-1) / RecipGammaSeries(f).
