@@ -31,6 +31,7 @@ const NistProblem kProblems[] = {
     {"MGH10", "A*EXP(B/(X+C))", 3},
     {"Roszman1", "A-B*X-ARCTAN(C/(X-D))/PI", 4},
     {"MGH09", "A*(SQR(X)+X*B)/(SQR(X)+X*C+D)", 4},
+    {"Chwirut1", "EXP(-A*X)/(B+C*X)", 3},
     {"Chwirut2", "EXP(-A*X)/(B+C*X)", 3},
     {"Rat43", "A/((1+EXP(B-C*X))^(1/D))", 4},
 };
