@@ -1,7 +1,9 @@
 #include "data/data_table.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/fault.h"
@@ -37,6 +39,51 @@ std::size_t NumberLength(std::string_view text) {
     i = expEnd;
   }
   return i;
+}
+
+// The powers of ten that are exact 80-bit reals: 10^27 = 5^27 * 2^27, and 5^27 < 2^64.
+constexpr int kExactPowers = 28;
+constexpr std::array<Extended, kExactPowers> kPowersOfTen = [] {
+  std::array<Extended, kExactPowers> p{};
+  p[0] = 1;
+  for (int k = 1; k < kExactPowers; ++k) p[k] = p[k - 1] * 10;
+  return p;
+}();
+
+// The value of a number (of NumberLength's form) of at most 19 significant digits whose
+// power of ten lies within 27 either way: the digits and the power are both exact 80-bit
+// reals, so one multiplication or division rounds the written value once, to the nearest,
+// which is std::from_chars's answer at a small part of its cost. False for other numbers.
+bool ReadShortDecimal(std::string_view text, Extended& value) {
+  std::size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  std::uint64_t digits = 0;
+  int significant = 0, scale = 0;
+  bool point = false;
+  for (; i < text.size() && (IsDigit(text[i]) || text[i] == '.'); ++i) {
+    if (text[i] == '.') {
+      point = true;
+    } else if (digits > 0 || text[i] != '0') {
+      if (++significant > 19) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    }
+    if (point && text[i] != '.') --scale;
+  }
+  if (i < text.size()) {  // the exponent, E or e with an optional sign
+    const bool down = text[++i] == '-';
+    if (text[i] == '+' || text[i] == '-') ++i;
+    int exponent = 0;
+    for (; i < text.size(); ++i) {
+      if (exponent > 1000) return false;
+      exponent = exponent * 10 + (text[i] - '0');
+    }
+    scale += down ? -exponent : exponent;
+  }
+  if (digits != 0 && (scale <= -kExactPowers || scale >= kExactPowers)) return false;
+  const Extended magnitude = digits == 0  ? 0
+                             : scale >= 0 ? static_cast<Extended>(digits) * kPowersOfTen[scale]
+                                          : static_cast<Extended>(digits) / kPowersOfTen[-scale];
+  value = text[0] == '-' ? -magnitude : magnitude;
+  return true;
 }
 
 // The fields of a line without its comment, split at blanks and commas.
@@ -173,6 +220,7 @@ int ColumnsNeeded(const DataTableSettings& settings) { return PlanOf(settings).l
 
 bool ReadTableNumber(std::string_view field, Extended& value) {
   if (field.empty() || NumberLength(field) != field.size()) return false;
+  if (ReadShortDecimal(field, value)) return true;
   const char* first = field.data() + (field[0] == '+' ? 1 : 0);
   const auto [end, error] = std::from_chars(first, field.data() + field.size(), value);
   return error == std::errc{} && end == field.data() + field.size();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -218,3 +222,43 @@ TEST(SkippedLinesNote, SaysHowManyAndWhereTheFirstIs) {
 }
 
 }  // namespace
+
+// Numbers of every shape the table reads, short and long, tiny and huge: each has the value
+// std::from_chars gives its text, bit for bit, the sign of zero included.
+TEST(ReadTableNumber, EveryValueIsTheNearestOne) {
+  std::mt19937_64 random(20270102);
+  const auto digitsOf = [&](int count) {
+    std::string s;
+    for (int k = 0; k < count; ++k) s += static_cast<char>('0' + random() % 10);
+    return s;
+  };
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "0.0",
+                                    "-0.000e-99",
+                                    "0e9999",
+                                    "1e27",
+                                    "1e-27",
+                                    "1e28",
+                                    "1e-28",
+                                    "9999999999999999999",
+                                    "18446744073709551616",
+                                    "4.9e-4951",
+                                    "1.18973149535723176502e4932"};
+  for (int n = 0; n < 20000; ++n) {
+    const int before = static_cast<int>(random() % 12), after = static_cast<int>(random() % 14);
+    std::string text = random() % 3 == 0 ? "-" : "";
+    text += digitsOf(before);
+    if (after > 0 || before == 0) text += "." + digitsOf(std::max(after, 1));
+    if (random() % 2 == 0) text += "E" + std::to_string(static_cast<int>(random() % 81) - 40);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    Extended value = 0, expected = 0;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), expected);
+    if (error != std::errc{}) continue;  // out of range: no number
+    ASSERT_TRUE(ReadTableNumber(text, value)) << text;
+    ASSERT_EQ(std::memcmp(&value, &expected, 10), 0) << text;
+  }
+}
