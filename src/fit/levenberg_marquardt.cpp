@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "fit/gauss_jordan.h"
 #include "fit/jacobian.h"
 #include "platform/fault.h"
 
@@ -26,6 +27,10 @@ constexpr int kClosingMisses = 2;
 // The damping at which polishing's damped steps give up: far below kMaxDamping, since each
 // refused step there costs evaluations and a step that short gains nothing.
 constexpr Extended kPolishingDamping = 1e8L;
+// A parameter counts as undetermined at a point when the others' columns of the Jacobian
+// give its own to within 1e-12 of its square (a variance inflation of 1e12): a plateau or
+// two merged terms, where the NIST problems' true minima stay below 1e8.
+constexpr Extended kUndetermined = 1e12L;
 
 Extended SumOfSquares(const ResidualVector& r) {
   Extended sum = 0;
@@ -236,16 +241,49 @@ bool Better(const LeastSquaresOutcome& a, Extended sumA, const LeastSquaresOutco
   return sumA < sumB;
 }
 
-// run(x, scale, firstIteration) from x with Marquardt's and then, unless a stop was
-// requested, Levenberg's damping; x becomes the better end, element m its sum of squares.
-// A model fault in the second run discards it. The outcome is the kept run's, with the
-// iterations of both.
+template <typename V>
+ResidualJacobian OwnOrDifferenced(const Problem<V>& problem, const V& x, const ResidualVector& r,
+                                  Differences kind);
+
+// How far the end x leaves some free parameter undetermined: the largest variance
+// inflation 1 / (1 - R^2) over the parameters, R^2 that of a parameter's column of the
+// Jacobian regressed on the others' columns; infinite where a column is zero or the columns
+// are dependent, or the model faults there.
+template <typename V>
+Extended LargestVarianceInflation(const Problem<V>& problem, const V& x) {
+  const int n = problem.FreeCount;
+  ResidualVector r;
+  if (!TrialSum(problem.Residuals, x, r)) return std::numeric_limits<Extended>::infinity();
+  MatrixFor<V> a = SpaceFor<V>::NewMatrix(n);
+  V g = SpaceFor<V>::NewVector(n);
+  NormalEquations(OwnOrDifferenced(problem, x, r, Differences::Central), r, a, g);
+  for (int p = 1; p <= n; ++p)
+    if (!(a[p][p] > 0)) return std::numeric_limits<Extended>::infinity();
+  MatrixFor<V> c = SpaceFor<V>::NewMatrix(n);
+  for (int p = 1; p <= n; ++p)
+    for (int q = 1; q <= n; ++q) c[p][q] = a[p][q] / std::sqrt(a[p][p] * a[q][q]);
+  if (!GaussJordanInvert(c, n)) return std::numeric_limits<Extended>::infinity();
+  Extended largest = 0;
+  for (int p = 1; p <= n; ++p) largest = std::max(largest, c[p][p]);
+  return std::isfinite(largest) ? largest : std::numeric_limits<Extended>::infinity();
+}
+
+// run(x, scale, firstIteration) from x with Marquardt's damping and then, unless a stop was
+// requested or the first run converged to a point that determines every parameter, again
+// with Levenberg's; x becomes the better end, element m its sum of squares. A model fault
+// in the second run discards it. The outcome is the kept run's, with the iterations of both.
+// The second run is what reaches the minimum where the first ends on a plateau (a column of
+// the Jacobian zero) or where two terms of the model merged (two columns the same).
 template <typename V, typename Run>
-LeastSquaresOutcome BetterOfTwoRuns(V& x, int m, const bool& stopRequested, const Run& run) {
+LeastSquaresOutcome BetterOfTwoRuns(const Problem<V>& problem, V& x, const bool& stopRequested,
+                                    const Run& run) {
+  const int m = problem.FreeCount + 1;
   V best = x;
   LeastSquaresOutcome outcome = run(best, DampingScale::Marquardt, 0);
   int iterations = outcome.Iterations;
-  if (!stopRequested) {
+  const bool determined =
+      outcome.Converged && LargestVarianceInflation(problem, best) < kUndetermined;
+  if (!stopRequested && !determined) {
     V second = x;
     try {
       const LeastSquaresOutcome other = run(second, DampingScale::Levenberg, iterations);
@@ -521,12 +559,11 @@ void LevenbergMarquardtMethod(const MethodContext& context, const PackedResidual
                               LeastSquaresStop& stop, const PackedJacobian& jacobian) {
   const LeastSquaresProblem problem{residuals, context.FreeCount, steps,   lower,
                                     upper,     tolerances,        jacobian};
-  const LeastSquaresOutcome outcome =
-      BetterOfTwoRuns(x, context.PackedCount, stopRequested,
-                      [&](PackedVector& from, DampingScale scale, int firstIteration) {
-                        return MinimizeLeastSquares(problem, from, limit, &context, stopRequested,
-                                                    scale, firstIteration);
-                      });
+  const LeastSquaresOutcome outcome = BetterOfTwoRuns(
+      problem, x, stopRequested, [&](PackedVector& from, DampingScale scale, int firstIteration) {
+        return MinimizeLeastSquares(problem, from, limit, &context, stopRequested, scale,
+                                    firstIteration);
+      });
   iterationCount = IterationNumber(iterationCount + outcome.Iterations);
   converged = outcome.Converged;
   methodHalted = outcome.Halted;
@@ -537,8 +574,7 @@ void LevenbergMarquardtMethod(const MethodContext& context, const PackedResidual
 LeastSquaresOutcome MinimizeLeastSquaresTwice(const WideLeastSquaresProblem& problem, WideVector& x,
                                               int limit) {
   const bool stopRequested = false;
-  return BetterOfTwoRuns(x, problem.FreeCount + 1, stopRequested,
-                         [&](WideVector& from, DampingScale scale, int) {
-                           return MinimizeLeastSquares(problem, from, limit, scale);
-                         });
+  return BetterOfTwoRuns(problem, x, stopRequested, [&](WideVector& from, DampingScale scale, int) {
+    return MinimizeLeastSquares(problem, from, limit, scale);
+  });
 }

@@ -81,15 +81,17 @@ ResidualJacobian JacobianAt(const WideLeastSquaresProblem& problem, const WideVe
 LeastSquaresOutcome MinimizeLeastSquares(const WideLeastSquaresProblem& problem, WideVector& x,
                                          int limit, DampingScale scale = DampingScale::Marquardt);
 
-// The two runs of the method below in the wide space, without progress reports: x in the
-// start point, out the end kept; the outcome's Iterations count both runs.
+// The method below in the wide space, without progress reports: x in the start point, out
+// the end kept; the outcome's Iterations count both runs where there were two.
 LeastSquaresOutcome MinimizeLeastSquaresTwice(const WideLeastSquaresProblem& problem, WideVector& x,
                                               int limit);
 
-// The method in the shape of the other methods, with the residuals beside the context:
-// two runs from the start point, with Marquardt's and then Levenberg's damping (each with
-// the limit), of which the better end is kept (converged first, then the lower
-// chi-square); a stop ends both, a model fault in the second discards it. Element m of
+// The method in the shape of the other methods, with the residuals beside the context: a
+// run from the start point with Marquardt's damping and, where it did not converge or its
+// end leaves a parameter undetermined (a variance inflation of 1e12 or more), a second one
+// with Levenberg's (each with the limit), of which the better end is kept (converged
+// first, then the lower chi-square); a stop ends both, a model fault in the second
+// discards it. Element m of
 // the best point is the context's objective, the engine's own chi-square. stop: the rule
 // that ended the run kept.
 void LevenbergMarquardtMethod(const MethodContext& context, const PackedResiduals& residuals,

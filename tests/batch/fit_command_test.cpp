@@ -197,14 +197,15 @@ TEST_F(FitCommand, BadUsageAndInputGiveExitCode2NamingTheOptionFileOrLine) {
 }
 
 TEST_F(FitCommand, ALinearFitStopsByARuleInAFewIterations) {
-  // The two runs together take seventeen steps on this line, each converging once
-  // chi-square changes by less than its tolerance (see MinimizeLeastSquares's linear
-  // problem) and then polishing its point with the formula's own derivatives until no step
-  // improves it; a convergence test that never fired would run on until no step lowered
-  // chi-square, a hundred iterations and more, "stop": "damping" and exit code 1.
+  // The run takes eight steps on this line, converging once chi-square changes by less
+  // than its tolerance (see MinimizeLeastSquares's linear problem) and then polishing its
+  // point with the formula's own derivatives until no step improves it; its end determines
+  // both parameters, so there is no second run. A convergence test that never fired would
+  // run on until no step lowered chi-square, a hundred iterations and more, "stop":
+  // "damping" and exit code 1.
   const FitProcess run = Fit({"--formula", "A+B*X", "--set", "A=1,B=-0.1", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("{\"converged\": true, \"method\": \"lm\", \"iterations\": 17, "
+  EXPECT_EQ(run.out.rfind("{\"converged\": true, \"method\": \"lm\", \"iterations\": 8, "
                           "\"stop\": \"chi_square\", ",
                           0),
             0u)
