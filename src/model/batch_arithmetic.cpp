@@ -1,5 +1,6 @@
 #include "model/batch_arithmetic.h"
 
+#include <cmath>
 #include <limits>
 
 #include "model/special_functions.h"
@@ -8,6 +9,20 @@
 namespace {
 
 constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
+// Whole exponents up to this size are computed by multiplying: exactly for small powers of
+// small numbers, and within a few roundings otherwise, where exp(b ln a) loses |b ln a|
+// roundings; and a negative base needs no special case.
+constexpr Extended kLargestMultipliedExponent = 64;
+
+// a^n by squaring, n > 0.
+Extended MultipliedPower(Extended a, unsigned n) {
+  Extended result = 1;
+  for (; n > 0; n >>= 1) {
+    if (n & 1) result *= a;
+    if (n > 1) a *= a;
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -17,6 +32,10 @@ Extended BatchPower(Extended a, Extended b) {
   if (b == 3) return BatchValue<kCube>(a, 0);
   if (b == 4) return BatchValue<kFourth>(a, 0);
   if (b == -1) return BatchValue<kReciprocal>(a, 0);
+  if (b == std::trunc(b) && std::fabs(b) <= kLargestMultipliedExponent && b != 0) {
+    const Extended power = MultipliedPower(a, static_cast<unsigned>(std::fabs(b)));
+    return b > 0 ? power : 1 / power;
+  }
   if (a > 0 && a < kInfinity) return InlineExp(b * std::log(a));
   return std::pow(a, b);
 }

@@ -83,6 +83,7 @@ const ModelCase kModels[] = {
     {"sqrt(a*x)+ln(b*x)+log(c*x)+abs(d-x)+fact(x)*a", {2, 3, 0.5, 1.75}, 0.5, 6.5},
     {"a^x*b + x^c + (d*x)^3 + (a*x)^4 + 1/(b+x) + (c+x)^-1", {1.5, 2, 0.7, -0.3}, 0.25, 3},
     {"exp(a)/b*x + -a^2*x + +c", {0.5, 3, 1}, -1, 1},
+    {"a*x^7 + b*(x-c)^5 + (d*x)^-6 + x**12/a", {0.5, -2, 1.5, 0.8}, 0.25, 3},
     {"a*b-a/b", {2, 5}, 0, 1},
     {"x*2+1", {}, 0, 1},
 };
@@ -310,3 +311,23 @@ TEST(BatchModel, RefusesCallsOfTheWrongShape) {
 }
 
 }  // namespace
+
+// Whole exponents are multiplied out: exact where the power is a representable number, a
+// negative base included, and within a few roundings of the true power elsewhere.
+TEST(BatchModel, WholePowersAreMultipliedOut) {
+  const struct {
+    const char* text;
+    Extended x, value;
+  } exact[] = {{"x^7", 3, 2187}, {"x**5", -2, -32}, {"x^-6", 2, 1.0L / 64},
+               {"x^64", -1, 1},  {"x^0", -5, 1},    {"x^13", 10, 1e13L}};
+  for (const auto& c : exact) {
+    const BatchModel model(MustRead(c.text));
+    const Values at = {c.x};
+    EXPECT_EQ(model.Value({}, at), c.value) << c.text;
+  }
+  const BatchModel seventh(MustRead("x^7"));
+  const Values at = {1.1L};
+  const Extended x = at[0], power = seventh.Value({}, at);
+  const Extended product = x * x * x * x * x * x * x;
+  EXPECT_NEAR(static_cast<double>(power / product - 1), 0, 8e-19);
+}
