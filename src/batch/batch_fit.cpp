@@ -126,6 +126,7 @@ FitRunReport RunFit(const BatchOptions& o, FitTrace& trace, const FitModel& mode
   FitCallbacks callbacks;
   callbacks.Tolerances = TolerancesOf(o);
   callbacks.ComplexBounds = {o.ComplexPasses, true};
+  callbacks.Curvature = CurvaturePoints::kEachOnce;
   callbacks.BeforeErrors = [&trace] { trace.errorsStarted = true; };
   callbacks.ChiSquare = [&evaluated, &model](const ParamVector& p) {
     evaluated = p;

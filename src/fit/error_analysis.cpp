@@ -113,23 +113,24 @@ LeftRightErrors FindLeftRightErrors(const MethodContext& context, const PackedVe
 
 namespace {
 
-// Second differences of chi-square at x, with steps h: 2n + 3n(n-1)/2 evaluations.
+// Second differences of chi-square at x, with steps h.
 SlotMatrix CurvatureMatrix(const MethodContext& context, const PackedVector& x,
-                           const PackedVector& h) {
+                           const PackedVector& h, CurvaturePoints points) {
   const int n = context.FreeCount, m = context.PackedCount;
   const Extended f0 = x[m];
   SlotMatrix c{};
+  PackedVector up{};  // chi-square at x + h[p] along p
   for (int p = 1; p <= n; ++p) {
-    const Extended fPlus = Moved(context, x, p, h[p]);
+    up[p] = Moved(context, x, p, h[p]);
     const Extended fMinus = Moved(context, x, p, -h[p]);
-    c[p][p] = CheckedValue((fPlus + fMinus - 2 * f0) / (h[p] * h[p]));
+    c[p][p] = CheckedValue((up[p] + fMinus - 2 * f0) / (h[p] * h[p]));
     for (int q = 1; q < p; ++q) {
-      const Extended fq = Moved(context, x, q, h[q]);
       PackedVector both = x;
       both[q] = x[q] + h[q];
       both[p] = x[p] + h[p];
+      const Extended fq = points == CurvaturePoints::kEachOnce ? up[q] : Moved(context, x, q, h[q]);
       const Extended fpq = Evaluate(context, both);
-      const Extended fp = Moved(context, x, p, h[p]);
+      const Extended fp = points == CurvaturePoints::kEachOnce ? up[p] : Moved(context, x, p, h[p]);
       c[p][q] = c[q][p] = CheckedValue((fpq - fp - fq + f0) / (h[p] * h[q]));
     }
   }
@@ -138,7 +139,8 @@ SlotMatrix CurvatureMatrix(const MethodContext& context, const PackedVector& x,
 
 }  // namespace
 
-CurvatureResult CurvatureErrors(const MethodContext& context, const PackedVector& best) {
+CurvatureResult CurvatureErrors(const MethodContext& context, const PackedVector& best,
+                                CurvaturePoints points) {
   const int n = context.FreeCount;
   PackedVector h{};
   for (int p = 1; p <= n; ++p) {
@@ -146,7 +148,7 @@ CurvatureResult CurvatureErrors(const MethodContext& context, const PackedVector
     if (h[p] < kMatrixStepFloor) h[p] = kMatrixStepFloor;
   }
   CurvatureResult result;
-  result.Inverse = CurvatureMatrix(context, best, h);
+  result.Inverse = CurvatureMatrix(context, best, h, points);
   if (!GaussJordanInvert(result.Inverse, n)) {
     result.Singular = true;
     return result;

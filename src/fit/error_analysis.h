@@ -34,7 +34,14 @@ struct CurvatureResult {
   SlotMatrix Inverse{};     // by packed index, 1..n
 };
 
-CurvatureResult CurvatureErrors(const MethodContext& context, const PackedVector& best);
+// How the curvature matrix's second differences meet chi-square a step up along one
+// parameter: evaluated again for each mixed difference, as the program always did (2n +
+// 3n(n-1)/2 evaluations), or evaluated once and kept (2n + n(n-1)/2); the objective is a
+// function of its point, so the matrix is the same bit for bit.
+enum class CurvaturePoints { kEvaluatedAgain, kEachOnce };
+
+CurvatureResult CurvatureErrors(const MethodContext& context, const PackedVector& best,
+                                CurvaturePoints points = CurvaturePoints::kEvaluatedAgain);
 
 // The tolerance of the left/right searches for a target chi-square.
 Extended SecantTolerance(Extended chiAccuracy, Extended target);

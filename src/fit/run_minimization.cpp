@@ -91,7 +91,7 @@ void ClearSideErrors(const PackMap& map, ParamTable& table, FitResult& result) {
 }
 
 // Left and right errors always; maximal errors and the inverse curvature when asked for.
-void AnalyseErrors(bool curvature, ParamTable& table, Integer rowCount,
+void AnalyseErrors(bool curvature, CurvaturePoints points, ParamTable& table, Integer rowCount,
                    const MethodContext& context, FitResult& result, FitRunReport& report) {
   const PackMap& map = result.Packing;
   ClearSideErrors(map, table, result);
@@ -107,7 +107,7 @@ void AnalyseErrors(bool curvature, ParamTable& table, Integer rowCount,
     report.RightUnfinished[slot] = sides.RightSearch[k] != ErrorSearch::Found;
   }
   if (!curvature) return;
-  const CurvatureResult matrix = CurvatureErrors(context, best);
+  const CurvatureResult matrix = CurvatureErrors(context, best, points);
   report.SingularCurvature = matrix.Singular;
   report.NoMinimum = matrix.NotMinimum;
   if (matrix.Singular || matrix.NotMinimum) return;
@@ -156,7 +156,8 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
 
   if (result.Converged) {
     if (callbacks.BeforeErrors) callbacks.BeforeErrors();
-    AnalyseErrors(state.Options.ErrorsCalculation, table, rowCount, context, result, report);
+    AnalyseErrors(state.Options.ErrorsCalculation, callbacks.Curvature, table, rowCount, context,
+                  result, report);
   }
   state.FitDone = true;
   return report;

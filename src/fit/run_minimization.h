@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fit/complex_method.h"
+#include "fit/error_analysis.h"
 #include "fit/fit_result.h"
 #include "fit/jacobian.h"
 #include "fit/least_squares_stop.h"
@@ -30,7 +31,8 @@ struct FitCallbacks {
   std::function<void()> BeforeMethod;
   // Called once before the error analysis of a converged fit (the dialogue's status line).
   std::function<void()> BeforeErrors;
-  ComplexRunBounds ComplexBounds;  // none for the interactive fit
+  ComplexRunBounds ComplexBounds;                                // none for the interactive fit
+  CurvaturePoints Curvature = CurvaturePoints::kEvaluatedAgain;  // the batch keeps them
 };
 
 enum class FitOutcome { Ran, NoFreeParameters, NdfBelowOne, Abandoned };

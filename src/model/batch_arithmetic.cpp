@@ -9,11 +9,6 @@
 namespace {
 
 constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
-// Whole exponents up to this size are computed by multiplying: exactly for small powers of
-// small numbers, and within a few roundings otherwise, where exp(b ln a) loses |b ln a|
-// roundings; and a negative base needs no special case.
-constexpr Extended kLargestMultipliedExponent = 64;
-
 // a^n by squaring, n > 0.
 Extended MultipliedPower(Extended a, unsigned n) {
   Extended result = 1;
@@ -26,13 +21,17 @@ Extended MultipliedPower(Extended a, unsigned n) {
 
 }  // namespace
 
+bool IsMultipliedExponent(Extended b) {
+  return b != 0 && b == std::trunc(b) && std::fabs(b) <= kLargestMultipliedExponent;
+}
+
 Extended BatchPower(Extended a, Extended b) {
   using enum BatchOp;
   if (b == 2) return BatchValue<kSquare>(a, 0);
   if (b == 3) return BatchValue<kCube>(a, 0);
   if (b == 4) return BatchValue<kFourth>(a, 0);
   if (b == -1) return BatchValue<kReciprocal>(a, 0);
-  if (b == std::trunc(b) && std::fabs(b) <= kLargestMultipliedExponent && b != 0) {
+  if (IsMultipliedExponent(b)) {
     const Extended power = MultipliedPower(a, static_cast<unsigned>(std::fabs(b)));
     return b > 0 ? power : 1 / power;
   }

@@ -44,7 +44,13 @@ enum class BatchOp : Byte {
 
 constexpr bool IsBinaryBatchOp(BatchOp op) { return op <= BatchOp::kPower; }
 
+// a^b. Whole exponents up to 64 in size are computed by multiplying (squaring, the
+// power of a negative exponent then inverted): exact for small powers of small numbers and
+// within a few roundings otherwise, where exp(b ln a) loses |b ln a| roundings, and a
+// negative base needs no special case. 2, 3, 4 and -1 as the operations of their own.
 Extended BatchPower(Extended a, Extended b);
+constexpr Extended kLargestMultipliedExponent = 64;
+bool IsMultipliedExponent(Extended b);
 Extended BatchSqrtSlope(Extended a, Extended y);  // of sqrt(|a|), whose value is y
 Extended BatchArctanSlope(Extended a);
 Extended BatchPowerBaseSlope(Extended a, Extended b, Extended y);

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cfenv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -106,8 +107,20 @@ class Builder {
     if (node.Kind == BatchNodeKind::kPower && right.Constant) {
       if (const auto small = SmallPower(*right.Constant))
         return Operation(*small, left, std::nullopt);
+      if (IsMultipliedExponent(*right.Constant)) return MultipliedOut(left, *right.Constant);
     }
     return Operation(BinaryOp(node.Kind), left, right);
+  }
+
+  // base^exponent as BatchPower multiplies it out, step by step, in the same order, so
+  // that the compiled code gives the same bits.
+  Built MultipliedOut(Built base, Extended exponent) {
+    std::optional<Built> power;
+    for (auto n = static_cast<unsigned>(std::fabs(exponent)); n > 0; n >>= 1) {
+      if (n & 1) power = power ? Operation(BatchOp::kMultiply, *power, base) : base;
+      if (n > 1) base = Operation(BatchOp::kSquare, base, std::nullopt);
+    }
+    return exponent > 0 ? *power : Operation(BatchOp::kReciprocal, *power, std::nullopt);
   }
 
   Built Constant(Extended value) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "fit_test_support.h"
 #include "platform/fault.h"
@@ -205,6 +206,27 @@ TEST(CurvatureErrors, CostsTwoNPlusThreeEvaluationsPerPair) {
   const MethodContext context = Context(3, Logged(log, 4, Bowl({1, 2, 3}, {1, 1, 1})));
   CurvatureErrors(context, AtMinimum({1, 2, 3}, 0));
   EXPECT_EQ(log.Count(), 2 * 3 + 3 * 3 * 2 / 2);
+}
+
+// Kept, the points a step up along one parameter are evaluated once: one evaluation per
+// pair, and the same matrix bit for bit.
+TEST(CurvatureErrors, KeptPointsCostOneEvaluationPerPairForTheSameMatrix) {
+  const auto f = [](const PackedVector& p) {
+    const Extended dx = p[1] - 1, dy = p[2] - 2, dz = p[3] + 0.5L;
+    return 2 * dx * dx + dy * dy + dx * dy + 3 * dz * dz * dz * dz - dy * dz + std::exp(dx);
+  };
+  EvaluationLog again, once;
+  const PackedVector best = AtMinimum({1.25L, 2, -0.5L}, f(AtMinimum({1.25L, 2, -0.5L}, 0)));
+  const CurvatureResult a = CurvatureErrors(Context(3, Logged(again, 4, f)), best);
+  const CurvatureResult b =
+      CurvatureErrors(Context(3, Logged(once, 4, f)), best, CurvaturePoints::kEachOnce);
+  EXPECT_EQ(once.Count(), 2 * 3 + 3 * 2 / 2);
+  EXPECT_EQ(again.Count(), 2 * 3 + 3 * 3 * 2 / 2);
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_EQ(std::memcmp(&a.MaxError[p], &b.MaxError[p], 10), 0) << p;
+    for (int q = 1; q <= 3; ++q)
+      EXPECT_EQ(std::memcmp(&a.Inverse[p][q], &b.Inverse[p][q], 10), 0) << p << "," << q;
+  }
 }
 
 TEST(CurvatureErrors, ASingularMatrixIsReported) {
