@@ -19,6 +19,12 @@ constexpr Extended kStartDamping = 1e-3L;
 // distance to the minimum): damping shortens steps far from the minimum too, above all
 // along the poorly determined directions.
 constexpr Extended kNearlyUndamped = 0.999L;
+// Where the linear model predicted a step's decrease to within 1%, the damping only slows
+// the steps along the poorly determined directions: it shrinks 100 times more than by the
+// usual rule (by 300 in all). A linear model with ill-conditioned columns (a polynomial)
+// otherwise takes some twenty steps to shed it.
+constexpr Extended kExactPrediction = 0.01L;
+constexpr Extended kExactPredictionShrink = 0.01L;
 constexpr Extended kAccelerationStep = 0.1L;
 constexpr Extended kMaxAcceleration = 0.75L;
 constexpr Extended kClosingRounding = 64 * std::numeric_limits<Extended>::epsilon();
@@ -137,13 +143,18 @@ LeastSquaresStop StepStop(const Problem<V>& problem, const V& x, const V& trial,
 // epsilon only, so that a parameter without influence leaves the matrix positive);
 // infinite when the matrix is not positive.
 template <typename V>
-Extended GaussNewtonDecrease(const MatrixFor<V>& a, const V& g, int n) {
+std::optional<V> GaussNewtonStep(const MatrixFor<V>& a, const V& g, int n) {
   const std::optional<MatrixFor<V>> factor =
       DampedFactor<V>(a, n, std::numeric_limits<Extended>::epsilon(), DampingScale::Marquardt);
   V step = SpaceFor<V>::NewVector(n);
-  if (!factor || !SolveFactored(*factor, g, n, step))
-    return std::numeric_limits<Extended>::infinity();
-  return PredictedDecrease(a, g, step, n);
+  if (!factor || !SolveFactored(*factor, g, n, step)) return std::nullopt;
+  return step;
+}
+
+template <typename V>
+Extended GaussNewtonDecrease(const MatrixFor<V>& a, const V& g, int n) {
+  const std::optional<V> step = GaussNewtonStep<V>(a, g, n);
+  return step ? PredictedDecrease(a, g, *step, n) : std::numeric_limits<Extended>::infinity();
 }
 
 // The scaled gradient: the largest |g_p| / sqrt(a_pp sum), the cosine between the
@@ -226,6 +237,7 @@ struct Damping {
   void Accept(Extended rho) {
     const Extended t = 2 * rho - 1;
     lambda *= std::max<Extended>(1.0L / 3, 1 - t * t * t);
+    if (std::fabs(rho - 1) < kExactPrediction) lambda *= kExactPredictionShrink;
     growth = 2;
   }
   void Reject() {
@@ -354,10 +366,18 @@ LeastSquaresStop TakeDampedStep(const Problem<V>& problem, DampingScale scale,
     return stop;
   }
   // No step lowers chi-square: a minimum at the working precision only when the linear
-  // model, too, sees no more than the chi-square tolerance to gain.
-  const Extended left = GaussNewtonDecrease(at.A, at.G, n);
-  return left <= problem.Tolerances.ChiSquare * x[m] ? LeastSquaresStop::ChiSquare
-                                                     : LeastSquaresStop::Damping;
+  // model, too, sees no more than the chi-square tolerance to gain, or when the step it
+  // asks for moves no parameter by more than the parameters' tolerance (where chi-square is
+  // the rounding of a zero, the model promises to gain all of it with a step of rounding
+  // size).
+  const std::optional<V> step = GaussNewtonStep<V>(at.A, at.G, n);
+  if (!step) return LeastSquaresStop::Damping;
+  if (PredictedDecrease(at.A, at.G, *step, n) <= problem.Tolerances.ChiSquare * x[m])
+    return LeastSquaresStop::ChiSquare;
+  for (int p = 1; p <= n; ++p)
+    if (!(std::fabs((*step)[p]) <= problem.Tolerances.Parameters * std::fabs(x[p])))
+      return LeastSquaresStop::Damping;
+  return LeastSquaresStop::Parameters;
 }
 
 }  // namespace

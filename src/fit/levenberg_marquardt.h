@@ -18,9 +18,10 @@
 // Stopping rules (least_squares_stop.h): converged when the scaled gradient at the start
 // of an iteration is small, when a step accepted with little damping (lambda below 1)
 // changed the parameters or chi-square little relative to their values, or when
-// chi-square is 0. Not converged: the iteration limit, no step however short lowering
-// chi-square (lambda above kMaxDamping) while the gradient is not small, or a stop from
-// the progress callback.
+// chi-square is 0; where no step however short lowers chi-square (lambda above
+// kMaxDamping), when the Gauss-Newton step would gain or move as little. Not converged:
+// the iteration limit, no step lowering chi-square otherwise, or a stop from the progress
+// callback.
 #pragma once
 
 #include "fit/jacobian.h"

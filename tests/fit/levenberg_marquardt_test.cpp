@@ -65,12 +65,13 @@ TEST(MinimizeLeastSquares, ALinearProblemEndsAtTheNormalEquationsSolution) {
   bool stop = false;
   const auto outcome = MinimizeLeastSquares(Problem(LineResiduals(), 2), x, 100, nullptr, stop);
   EXPECT_TRUE(outcome.Converged);
-  // The damping starts at 0.001 and shrinks by 3 after each good step, so each step leaves
-  // a few thousandths or less of the error before it: chi-square's change falls below its
-  // tolerance within five steps, and one more confirms it with central differences. A run
-  // that only ended when no step could lower chi-square would take a hundred.
-  EXPECT_EQ(outcome.Iterations, 6);
-  EXPECT_EQ(outcome.Stop, LeastSquaresStop::ChiSquare);
+  // The damping starts at 0.001 and, the linear model predicting every decrease exactly,
+  // shrinks by 300 after each good step, so each step leaves a far smaller part of the error
+  // before it: the parameters' change falls below its tolerance within four steps, and one
+  // more confirms it with central differences. A run that only ended when no step could
+  // lower chi-square would take a hundred.
+  EXPECT_EQ(outcome.Iterations, 5);
+  EXPECT_EQ(outcome.Stop, LeastSquaresStop::Parameters);
   // b = Sxy / Sxx about the means (x 2, y 5.02): 19.9 / 10; a = 5.02 - 2 b.
   EXPECT_NEAR(x[2], 1.99L, 1e-10L);
   EXPECT_NEAR(x[1], 5.02L - 2 * 1.99L, 1e-10L);
