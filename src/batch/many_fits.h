@@ -1,8 +1,10 @@
-// Several data files in one run: each file is fitted in a process of its own, forked from
-// this one before any fit ran, so every fit starts from the same program state and gives
-// what a run on that file alone gives. Up to `workers` fits run at once; each one's output
-// and messages are written to out and err whole and in input order, the next as soon as it
-// and every one before it have ended. The result is the highest exit status of the fits.
+// Several data files in one run: each file is fitted in a process of its own, forked
+// (from a copy of this one made before any fit ran) so that every fit starts from the same
+// program state and gives what a run on that file alone gives. `workers` copies each fit
+// every workers-th file, one after another, forking the fits themselves, so the cost of
+// forking is spread over the processors too. Each fit's output and messages are written to
+// out and err whole and in input order, the next as soon as it and every one before it
+// have ended. The result is the highest exit status of the fits.
 #pragma once
 
 #include <cstdio>

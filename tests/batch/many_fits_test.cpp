@@ -80,6 +80,23 @@ TEST(FitManyFiles, AFitThatDiesCountsAsAFaultAndTheOthersStillReport) {
   EXPECT_EQ(RunFits({"a", "b"}, fit, 2).status, kExitConverged);
 }
 
+// Two workers take every other file; the second dies (its fit of "kill" kills it) before
+// it sends anything: the fits of its share count as faults, with a message each, and the
+// other worker's still report.
+TEST(FitManyFiles, AWorkerThatDiesLeavesItsShareAsFaults) {
+  const FitOneFile fit = [](const std::string& file, std::FILE* out, std::FILE*) {
+    if (file == "kill") kill(getppid(), SIGKILL);
+    std::fprintf(out, "%s\n", file.c_str());
+    return kExitConverged;
+  };
+  const RunOutput r = RunFits({"a", "kill", "b", "c"}, fit, 2);
+  EXPECT_EQ(r.out, "a\nb\n");
+  EXPECT_EQ(r.err,
+            "quorvix fit: kill: the fit ended without a result\n"
+            "quorvix fit: c: the fit ended without a result\n");
+  EXPECT_EQ(r.status, kExitModelFault);
+}
+
 TEST(FitManyFiles, OutputThatCannotBeWrittenIsItsOwnStatus) {
   // A stream open for reading only takes no output, as a full disk takes none.
   std::FILE* full = std::tmpfile();
