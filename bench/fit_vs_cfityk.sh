@@ -4,7 +4,8 @@
 # tests/fixtures/nist from both published starts, on the same data (x, y, unit y errors).
 # The two processes are started in turn, RUNS times each (default 51); the figures are
 # the median wall time of one whole process in milliseconds, and the fitted values of both
-# are printed beside the certified ones.
+# are printed beside the certified ones. Then the same for two models of eight free
+# parameters on data made here.
 # Installs Debian's fityk package when cfityk is missing. Usage:
 #   bash bench/fit_vs_cfityk.sh [path/to/quorvix]      (default build/quorvix)
 set -euo pipefail
@@ -105,3 +106,44 @@ FIT
   done
 done
 echo "median of $runs runs each, in turn; ratio: cfityk time / quorvix time (above 1: quorvix is faster)"
+
+# Eight free parameters, on data made here (noise from a fixed formula, the same on every
+# machine): a polynomial of degree 7 on 100 points from all ones, and NIST Gauss1's model on
+# 250 points made with about its certified values, from NIST's first start for Gauss1. Both
+# programs get the same formula.
+# name | points | y of x (awk) | formula (** powers) | start
+eight=(
+  "poly8|100|x=i/10; y=1+2*x-0.5*x^2+0.1*x^3-0.01*x^4+0.001*x^5-0.0001*x^6+0.00001*x^7|b1 + b2*x + b3*x**2 + b4*x**3 + b5*x**4 + b6*x**5 + b7*x**6 + b8*x**7|1 1 1 1 1 1 1 1"
+  "gauss8|250|x=i; y=98.78*exp(-0.0105*x)+100.49*exp(-(x-67.48)^2/23.13^2)+71.99*exp(-(x-179)^2/18.39^2)|b1*exp(-b2*x) + b3*exp(-(x-b4)**2 / b5**2) + b6*exp(-(x-b7)**2 / b8**2)|97 0.009 100 65 20 70 178 16.5"
+)
+printf '\n%-9s %12s %12s %8s   %s\n' problem "quorvix ms" "cfityk ms" ratio "chi-square (quorvix / cfityk)"
+for entry in "${eight[@]}"; do
+  IFS='|' read -r name points model formula start <<<"$entry"
+  awk -v n="$points" "BEGIN { for (i = 1; i <= n; i++) { $model; f = sin(i * 12.9898) * 43758.5453;
+    y += (f - int(f) - 0.5) * 2; printf \"%.6f %.6f 0 1\\n\", x, y } }" >"$name.dat"
+  read -ra values <<<"$start"
+  set_values=""
+  for k in "${!values[@]}"; do set_values+="b$((k + 1))=${values[$k]},"; done
+  args=("$name.dat" --formula "$formula" --set "${set_values%,}" --json)
+  tilde=$(printf '~%s, ' "${values[@]}")
+  cat >"$name.fit" <<FIT
+@0 < '$name.dat:1:2:4:'
+define M$name(b1,b2,b3,b4,b5,b6,b7,b8) = ${formula//\*\*/^}
+F = M$name(${tilde%, })
+fit
+set numeric_format='%.10g'
+print %_1.b1
+FIT
+  : >q.times
+  : >f.times
+  for ((i = 0; i < runs; i++)); do
+    run_time "$quorvix" fit "${args[@]}" >>q.times
+    run_time cfityk -n -I -q "$name.fit" >>f.times
+  done
+  q_ms=$(median_ms <q.times)
+  f_ms=$(median_ms <f.times)
+  q_chi=$("$quorvix" fit "${args[@]}" 2>/dev/null | grep -o '"chi2": [^,]*' | awk '{ printf "%.8g", $2 }' || true)
+  f_chi=$(cfityk -n -I -q "$name.fit" 2>/dev/null | awk '/WSSR/ { print $2 }' || true)
+  printf '%-9s %12s %12s %8s   %s / %s\n' "$name" "$q_ms" "$f_ms" \
+    "$(awk -v q="$q_ms" -v f="$f_ms" 'BEGIN { printf "%.2f", f / q }')" "$q_chi" "$f_chi"
+done

@@ -463,7 +463,8 @@ class LeastSquaresRun {
   // derivatives, still does: undamped Gauss-Newton steps are taken while chi-square stays
   // within its rounding (kClosingRounding of its value) and the scaled gradient within
   // twice the last one (it is noisy there too); the run ends at the first step refused,
-  // after kClosingMisses steps that did not lower the gradient, or after kMaxClosingSteps.
+  // after kClosingMisses steps that did not lower the gradient, after a step that moved no
+  // parameter by more than kClosingRounding of its value, or after kMaxClosingSteps.
   LeastSquaresStop ClosingStep(const MatrixFor<V>& a, const V& g, Extended gradient) {
     const int n = problem_.FreeCount, m = n + 1;
     const std::optional<MatrixFor<V>> factor =
@@ -486,7 +487,11 @@ class LeastSquaresRun {
     std::swap(r_, r);
     closingJacobian_ = std::move(jacobian);  // the next iteration's, at the same point
     if (!(next < gradient)) ++closingMisses_;
-    const bool more = closingMisses_ < kClosingMisses && ++closingSteps_ < kMaxClosingSteps;
+    bool rounding = true;  // the step moved no parameter beyond its last few bits
+    for (int p = 1; p <= n && rounding; ++p)
+      rounding = std::fabs(step[p]) <= kClosingRounding * std::fabs(x_[p]);
+    const bool more =
+        !rounding && closingMisses_ < kClosingMisses && ++closingSteps_ < kMaxClosingSteps;
     return more ? LeastSquaresStop::None : LeastSquaresStop::Damping;
   }
 

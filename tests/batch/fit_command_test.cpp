@@ -197,7 +197,7 @@ TEST_F(FitCommand, BadUsageAndInputGiveExitCode2NamingTheOptionFileOrLine) {
 }
 
 TEST_F(FitCommand, ALinearFitStopsByARuleInAFewIterations) {
-  // The run takes seven steps on this line, converging once chi-square changes by less
+  // The run takes six steps on this line, converging once chi-square changes by less
   // than its tolerance (see MinimizeLeastSquares's linear problem) and then polishing its
   // point with the formula's own derivatives until no step improves it; its end determines
   // both parameters, so there is no second run. A convergence test that never fired would
@@ -205,7 +205,7 @@ TEST_F(FitCommand, ALinearFitStopsByARuleInAFewIterations) {
   // "damping" and exit code 1.
   const FitProcess run = Fit({"--formula", "A+B*X", "--set", "A=1,B=-0.1", "--json"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out.rfind("{\"converged\": true, \"method\": \"lm\", \"iterations\": 7, "
+  EXPECT_EQ(run.out.rfind("{\"converged\": true, \"method\": \"lm\", \"iterations\": 6, "
                           "\"stop\": \"chi_square\", ",
                           0),
             0u)
