@@ -121,6 +121,15 @@ Extended PredictedDecrease(const MatrixFor<V>& a, const V& g, const V& d, int n)
   return -(2 * gd + dad);
 }
 
+// Whether going from one point to another moves every parameter by at most the tolerance
+// relative to its new value (false where a move is not a number).
+template <typename V>
+bool MovedWithin(const V& from, const V& to, Extended tolerance, int n) {
+  for (int p = 1; p <= n; ++p)
+    if (!(std::fabs(to[p] - from[p]) <= tolerance * std::fabs(to[p]))) return false;
+  return true;
+}
+
 // The rule an accepted step from x to trial meets, if any: every parameter moved by at
 // most the tolerance relative to its new value, or chi-square (sum) fell by at most the
 // tolerance relative to its value, actually and as the linear model predicted.
@@ -129,19 +138,15 @@ LeastSquaresStop StepStop(const Problem<V>& problem, const V& x, const V& trial,
                           Extended predicted) {
   const int n = problem.FreeCount;
   const LeastSquaresTolerances& tolerance = problem.Tolerances;
-  bool small = true;
-  for (int p = 1; p <= n && small; ++p)
-    small = std::fabs(trial[p] - x[p]) <= tolerance.Parameters * std::fabs(trial[p]);
-  if (small) return LeastSquaresStop::Parameters;
+  if (MovedWithin(x, trial, tolerance.Parameters, n)) return LeastSquaresStop::Parameters;
   const Extended sum = x[n + 1];
   if (decrease <= tolerance.ChiSquare * sum && predicted <= tolerance.ChiSquare * sum)
     return LeastSquaresStop::ChiSquare;
   return LeastSquaresStop::None;
 }
 
-// The decrease the linear model predicts for the Gauss-Newton step (damped by the 80-bit
-// epsilon only, so that a parameter without influence leaves the matrix positive);
-// infinite when the matrix is not positive.
+// The Gauss-Newton step (damped by the 80-bit epsilon only, so that a parameter without
+// influence leaves the matrix positive); none when the matrix is not positive.
 template <typename V>
 std::optional<V> GaussNewtonStep(const MatrixFor<V>& a, const V& g, int n) {
   const std::optional<MatrixFor<V>> factor =
@@ -151,6 +156,7 @@ std::optional<V> GaussNewtonStep(const MatrixFor<V>& a, const V& g, int n) {
   return step;
 }
 
+// The decrease the linear model predicts for that step; infinite when there is none.
 template <typename V>
 Extended GaussNewtonDecrease(const MatrixFor<V>& a, const V& g, int n) {
   const std::optional<V> step = GaussNewtonStep<V>(a, g, n);
@@ -374,10 +380,10 @@ LeastSquaresStop TakeDampedStep(const Problem<V>& problem, DampingScale scale,
   if (!step) return LeastSquaresStop::Damping;
   if (PredictedDecrease(at.A, at.G, *step, n) <= problem.Tolerances.ChiSquare * x[m])
     return LeastSquaresStop::ChiSquare;
-  for (int p = 1; p <= n; ++p)
-    if (!(std::fabs((*step)[p]) <= problem.Tolerances.Parameters * std::fabs(x[p])))
-      return LeastSquaresStop::Damping;
-  return LeastSquaresStop::Parameters;
+  V stepped = x;
+  for (int p = 1; p <= n; ++p) stepped[p] += (*step)[p];
+  return MovedWithin(x, stepped, problem.Tolerances.Parameters, n) ? LeastSquaresStop::Parameters
+                                                                   : LeastSquaresStop::Damping;
 }
 
 }  // namespace
@@ -482,14 +488,12 @@ class LeastSquaresRun {
     HoldActiveBounds(problem_, trial, a1, g1);
     const Extended next = ScaledGradient(a1, g1, n, *sum);
     if (!(next <= 2 * gradient)) return LeastSquaresStop::Damping;
+    const bool rounding = MovedWithin(x_, trial, kClosingRounding, n);  // only the last bits
     trial[m] = *sum;
     x_ = trial;
     std::swap(r_, r);
     closingJacobian_ = std::move(jacobian);  // the next iteration's, at the same point
     if (!(next < gradient)) ++closingMisses_;
-    bool rounding = true;  // the step moved no parameter beyond its last few bits
-    for (int p = 1; p <= n && rounding; ++p)
-      rounding = std::fabs(step[p]) <= kClosingRounding * std::fabs(x_[p]);
     const bool more =
         !rounding && closingMisses_ < kClosingMisses && ++closingSteps_ < kMaxClosingSteps;
     return more ? LeastSquaresStop::None : LeastSquaresStop::Damping;
