@@ -9,15 +9,7 @@
 namespace {
 
 constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
-// a^n by squaring, n > 0.
-Extended MultipliedPower(Extended a, unsigned n) {
-  Extended result = 1;
-  for (; n > 0; n >>= 1) {
-    if (n & 1) result *= a;
-    if (n > 1) a *= a;
-  }
-  return result;
-}
+constexpr Extended kLargestMultipliedExponent = 64;
 
 }  // namespace
 
@@ -32,7 +24,9 @@ Extended BatchPower(Extended a, Extended b) {
   if (b == 4) return BatchValue<kFourth>(a, 0);
   if (b == -1) return BatchValue<kReciprocal>(a, 0);
   if (IsMultipliedExponent(b)) {
-    const Extended power = MultipliedPower(a, static_cast<unsigned>(std::fabs(b)));
+    const Extended power = PowerBySquaring(
+        a, static_cast<unsigned>(std::fabs(b)), [](Extended x, Extended y) { return x * y; },
+        [](Extended x) { return BatchValue<BatchOp::kSquare>(x, 0); });
     return b > 0 ? power : 1 / power;
   }
   if (a > 0 && a < kInfinity) return InlineExp(b * std::log(a));

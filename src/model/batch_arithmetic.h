@@ -1,11 +1,12 @@
 // The operations of batch formulas: each one's value and its partial derivatives, in
 // extended precision, shared by the compiled model and the evaluation step by step that
-// finds the first fault. A power with an exponent of 2, 3, 4 or -1 is computed by
-// multiplying or dividing (a negative base included); a positive base to any other
-// exponent as exp(b ln a), as the full-screen program computes powers (relative error
-// about |b ln a| * 1e-19); 0, a negative base and infinities by the library's pow, which
-// computes a negative base with a whole exponent, and raises division by zero for 0 to a
-// negative power and invalid for a negative base with any other exponent.
+// finds the first fault. A power with a whole exponent up to 64 in size is computed by
+// multiplying (by squaring, a negative exponent's then inverted; a negative base
+// included): exact for small powers of small numbers, within a few roundings otherwise. A
+// positive base to any other exponent as exp(b ln a), as the full-screen program computes
+// powers (relative error about |b ln a| * 1e-19); 0, a negative base and infinities by
+// the library's pow, which raises division by zero for 0 to a negative power and invalid
+// for a negative base with an exponent that is not whole.
 // The functions keep the interactive program's meanings: SQRT of |a|, LN of a <= 0 is
 // 0.01, LOG of 0 is 0.01, FACT truncates toward zero and is 1 for n <= 0.
 // A derivative that does not exist where it is asked for (SQRT at 0, a power of 0 to an
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 #include "model/special_functions.h"
@@ -44,13 +46,23 @@ enum class BatchOp : Byte {
 
 constexpr bool IsBinaryBatchOp(BatchOp op) { return op <= BatchOp::kPower; }
 
-// a^b. Whole exponents up to 64 in size are computed by multiplying (squaring, the
-// power of a negative exponent then inverted): exact for small powers of small numbers and
-// within a few roundings otherwise, where exp(b ln a) loses |b ln a| roundings, and a
-// negative base needs no special case. 2, 3, 4 and -1 as the operations of their own.
+// a^b as above; 2, 3, 4 and -1 as the operations of their own.
 Extended BatchPower(Extended a, Extended b);
-constexpr Extended kLargestMultipliedExponent = 64;
+// Whether b is a whole exponent that BatchPower multiplies out (other than 0).
 bool IsMultipliedExponent(Extended b);
+
+// base^n for a whole n > 0 by squaring, with times(a, b) = a b and square(a) = a a: the one
+// order of operations of the power computed and the power compiled, so both give the same
+// bits.
+template <typename T, typename Times, typename Square>
+T PowerBySquaring(T base, unsigned n, const Times& times, const Square& square) {
+  std::optional<T> power;
+  for (; n > 0; n >>= 1) {
+    if (n & 1) power = power ? times(*power, base) : base;
+    if (n > 1) base = square(base);
+  }
+  return *power;
+}
 Extended BatchSqrtSlope(Extended a, Extended y);  // of sqrt(|a|), whose value is y
 Extended BatchArctanSlope(Extended a);
 Extended BatchPowerBaseSlope(Extended a, Extended b, Extended y);

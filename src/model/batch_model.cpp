@@ -112,15 +112,13 @@ class Builder {
     return Operation(BinaryOp(node.Kind), left, right);
   }
 
-  // base^exponent as BatchPower multiplies it out, step by step, in the same order, so
-  // that the compiled code gives the same bits.
-  Built MultipliedOut(Built base, Extended exponent) {
-    std::optional<Built> power;
-    for (auto n = static_cast<unsigned>(std::fabs(exponent)); n > 0; n >>= 1) {
-      if (n & 1) power = power ? Operation(BatchOp::kMultiply, *power, base) : base;
-      if (n > 1) base = Operation(BatchOp::kSquare, base, std::nullopt);
-    }
-    return exponent > 0 ? *power : Operation(BatchOp::kReciprocal, *power, std::nullopt);
+  // base^exponent as BatchPower multiplies it out, step by step.
+  Built MultipliedOut(const Built& base, Extended exponent) {
+    const Built power = PowerBySquaring(
+        base, static_cast<unsigned>(std::fabs(exponent)),
+        [this](const Built& a, const Built& b) { return Operation(BatchOp::kMultiply, a, b); },
+        [this](const Built& a) { return Operation(BatchOp::kSquare, a, std::nullopt); });
+    return exponent > 0 ? power : Operation(BatchOp::kReciprocal, power, std::nullopt);
   }
 
   Built Constant(Extended value) {
