@@ -31,9 +31,13 @@ struct RecordHeader {
   std::int32_t status;
 };
 
-std::string NoProcessMessage(const std::string& file) {
-  return "quorvix fit: " + file + ": no process can be started for the fit\n";
+// A fit that gave no status of its own, with the message that says why.
+FitOutcome Died(const std::string& file, const char* why) {
+  return {kFitDied, "", "quorvix fit: " + file + ": " + why + "\n", true};
 }
+
+constexpr const char* kNoProcess = "no process can be started for the fit";
+constexpr const char* kNoResult = "the fit ended without a result";
 
 // Reads what is there from one pipe; closes it at its end.
 void Drain(int& fd, std::string& into) {
@@ -64,11 +68,11 @@ FitOutcome RunInChild(const std::string& file, const FitOneFile& fit) {
   FitOutcome outcome;
   outcome.ended = true;
   int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0) return {kFitDied, "", NoProcessMessage(file), true};
+  if (pipe(outPipe) != 0) return Died(file, kNoProcess);
   if (pipe(errPipe) != 0) {
     close(outPipe[0]);
     close(outPipe[1]);
-    return {kFitDied, "", NoProcessMessage(file), true};
+    return Died(file, kNoProcess);
   }
   const pid_t pid = ForkPatiently();
   if (pid == 0) {
@@ -87,7 +91,7 @@ FitOutcome RunInChild(const std::string& file, const FitOneFile& fit) {
   if (pid < 0) {
     close(fds[0]);
     close(fds[1]);
-    return {kFitDied, "", NoProcessMessage(file), true};
+    return Died(file, kNoProcess);
   }
   while (fds[0] >= 0 || fds[1] >= 0) {
     pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
@@ -180,9 +184,7 @@ void EndWorker(const std::vector<std::string>& files, std::size_t step, Worker& 
   }
   worker.pid = -1;
   for (std::size_t i = worker.first; i < files.size(); i += step)
-    if (!outcomes[i].ended)
-      outcomes[i] = {kFitDied, "",
-                     "quorvix fit: " + files[i] + ": the fit ended without a result\n", true};
+    if (!outcomes[i].ended) outcomes[i] = Died(files[i], kNoResult);
 }
 
 bool WriteAll(const std::string& text, std::FILE* to) {
@@ -246,8 +248,6 @@ int FitManyFiles(const std::vector<std::string>& files, const FitOneFile& fit, s
     worst = std::max(worst, WriteInOrder(outcomes, written, out, err));
   }
   for (std::size_t i = written; i < files.size(); ++i)
-    if (!outcomes[i].ended)
-      outcomes[i] = {kFitDied, "",
-                     "quorvix fit: " + files[i] + ": the fit ended without a result\n", true};
+    if (!outcomes[i].ended) outcomes[i] = Died(files[i], kNoResult);
   return std::max(worst, WriteInOrder(outcomes, written, out, err));
 }
