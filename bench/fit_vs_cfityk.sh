@@ -13,12 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 quorvix=$(realpath "${1:-$root/build/quorvix}")
 runs=${RUNS:-51}
 [ -x "$quorvix" ] || { echo "no quorvix binary at $quorvix; build it first" >&2; exit 2; }
-if ! command -v cfityk >/dev/null; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq fityk >/dev/null
-fi
+source "$root/bench/cfityk_common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -38,17 +33,6 @@ problems=(
   "Chwirut2|3|EXP(-A*X)/(B+C*X)|exp(-b1*x)/(b2+b3*x)"
   "Rat43|4|A/((1+EXP(B-C*X))^(1/D))|b1/((1+exp(b2-b3*x))^(1/b4))"
 )
-
-# The wall time of one run of a command in microseconds (bash's clock, no extra process).
-run_time() {
-  local start=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1 || true
-  local end=$EPOCHREALTIME
-  echo $(((${end/./} - ${start/./})))
-}
-
-# The median of numbers on standard input, in milliseconds from microseconds.
-median_ms() { sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] / 1000 }'; }
 
 # A parameter file of the formula's four slots: the first count free with the given start
 # values, the rest fixed at 0; accuracies -1E-10.
@@ -79,30 +63,14 @@ for entry in "${problems[@]}"; do
     mapfile -t values < <(awk -v c=$((start + 2)) '$1 ~ /^b[0-9]$/ && $2 == "=" { print $c }' "$nist")
     write_par "$count" "${values[@]}" >"$name-$start.par"
     args=("$name.dat" --formula "$qformula" --par "$name-$start.par" --method lm --json)
-    tilde=$(printf '~%s, ' "${values[@]}")
-    signature=$(seq -s, -f 'b%g' 1 "$count")
-    cat >"$name-$start.fit" <<FIT
-@0 < '$name.dat:1:2:4:'
-define M$name($signature) = $fformula
-F = M$name(${tilde%, })
-fit
-set numeric_format='%.10g'
-print %_1.b1
-FIT
-    : >q.times
-    : >f.times
-    for ((i = 0; i < runs; i++)); do
-      run_time "$quorvix" fit "${args[@]}" >>q.times
-      run_time cfityk -n -I -q "$name-$start.fit" >>f.times
-    done
-    q_ms=$(median_ms <q.times)
-    f_ms=$(median_ms <f.times)
+    fityk_script "$name.dat" "M$name" "$(seq -s, -f 'b%g' 1 "$count")" "$fformula" \
+      "${values[@]}" >"$name-$start.fit"
+    time_both "${args[@]}" -- "$name-$start.fit"
     q_b1=$("$quorvix" fit "${args[@]}" 2>/dev/null | grep -o '"value": [^,]*' |
       awk 'NR == 1 { printf "%.10g", $2 }' || true)
     f_b1=$(cfityk -n -I -q "$name-$start.fit" 2>/dev/null | tail -1 || true)
     printf '%-9s %-5s %12s %12s %8s   %s / %s / %s\n' "$name" "$start" "$q_ms" "$f_ms" \
-      "$(awk -v q="$q_ms" -v f="$f_ms" 'BEGIN { printf "%.2f", f / q }')" "$q_b1" "$f_b1" \
-      "$certified"
+      "$(ratio "$q_ms" "$f_ms")" "$q_b1" "$f_b1" "$certified"
   done
 done
 echo "median of $runs runs each, in turn; ratio: cfityk time / quorvix time (above 1: quorvix is faster)"
@@ -125,25 +93,11 @@ for entry in "${eight[@]}"; do
   set_values=""
   for k in "${!values[@]}"; do set_values+="b$((k + 1))=${values[$k]},"; done
   args=("$name.dat" --formula "$formula" --set "${set_values%,}" --json)
-  tilde=$(printf '~%s, ' "${values[@]}")
-  cat >"$name.fit" <<FIT
-@0 < '$name.dat:1:2:4:'
-define M$name(b1,b2,b3,b4,b5,b6,b7,b8) = ${formula//\*\*/^}
-F = M$name(${tilde%, })
-fit
-set numeric_format='%.10g'
-print %_1.b1
-FIT
-  : >q.times
-  : >f.times
-  for ((i = 0; i < runs; i++)); do
-    run_time "$quorvix" fit "${args[@]}" >>q.times
-    run_time cfityk -n -I -q "$name.fit" >>f.times
-  done
-  q_ms=$(median_ms <q.times)
-  f_ms=$(median_ms <f.times)
+  fityk_script "$name.dat" "M$name" b1,b2,b3,b4,b5,b6,b7,b8 "${formula//\*\*/^}" \
+    "${values[@]}" >"$name.fit"
+  time_both "${args[@]}" -- "$name.fit"
   q_chi=$("$quorvix" fit "${args[@]}" 2>/dev/null | grep -o '"chi2": [^,]*' | awk '{ printf "%.8g", $2 }' || true)
   f_chi=$(cfityk -n -I -q "$name.fit" 2>/dev/null | awk '/WSSR/ { print $2 }' || true)
-  printf '%-9s %12s %12s %8s   %s / %s\n' "$name" "$q_ms" "$f_ms" \
-    "$(awk -v q="$q_ms" -v f="$f_ms" 'BEGIN { printf "%.2f", f / q }')" "$q_chi" "$f_chi"
+  printf '%-9s %12s %12s %8s   %s / %s\n' "$name" "$q_ms" "$f_ms" "$(ratio "$q_ms" "$f_ms")" \
+    "$q_chi" "$f_chi"
 done

@@ -12,12 +12,7 @@ quorvix=$(realpath "${1:-$root/build/quorvix}")
 count=${COUNT:-1000}
 runs=${RUNS:-5}
 [ -x "$quorvix" ] || { echo "no quorvix binary at $quorvix; build it first" >&2; exit 2; }
-if ! command -v cfityk >/dev/null; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq fityk >/dev/null
-fi
+source "$root/bench/cfityk_common.sh"
 cores=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,24 +22,8 @@ awk '{ sub(/\r$/, "") } data && NF == 2 { print $2, $1, 0, 1 } $1 == "Data:" && 
   "$root/tests/fixtures/nist/Misra1a.dat" >base.data
 for i in $(seq -w 1 "$count"); do
   cp base.data "m$i.dat"
-  cat >"m$i.fit" <<FIT
-@0 < 'm$i.dat:1:2:4:'
-define Misra(b1,b2) = b1*(1-exp(-b2*x))
-F = Misra(~500, ~0.0001)
-fit
-set numeric_format='%.10g'
-print %_1.b1
-FIT
+  fityk_script "m$i.dat" Misra b1,b2 'b1*(1-exp(-b2*x))' 500 0.0001 >"m$i.fit"
 done
-
-# The wall time of one run of a command in microseconds.
-run_time() {
-  local start=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1 || true
-  local end=$EPOCHREALTIME
-  echo $(((${end/./} - ${start/./})))
-}
-median_ms() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
 
 quorvix_all() {
   "$quorvix" fit m*.dat --formula 'b1*(1-exp(-b2*x))' --set b1=500,b2=1e-4 --json >q.out
@@ -57,8 +36,8 @@ for ((i = 0; i < runs; i++)); do
   run_time quorvix_all >>q.times
   run_time cfityk_all >>f.times
 done
-q_ms=$(median_ms <q.times)
-f_ms=$(median_ms <f.times)
+q_ms=$(median_ms 1 <q.times)
+f_ms=$(median_ms 1 <f.times)
 q_ok=$(grep -c '"value": 238.94212917' q.out || true)
 f_ok=$(grep -c '^238.94212' f.out || true)
 printf '%d fits of Misra1a, %d processors: quorvix %s ms (%d reached b1), cfityk under xargs -P %s ms (%d reached b1); quorvix / cfityk %s\n' \
