@@ -116,8 +116,7 @@ void DrawReadDataScreen() {
   con.SetAttr(s.ColorNormal);
   con.ClrScr();
   DrawScreenHeader();
-  DrawFrame(15, 4, 64, 16, 5, "");
-  DrawFrame(16, 4, 63, 16, 5, " READ DATA POINTS  ");
+  DrawMenuFrame(15, 4, 64, 16, " READ DATA POINTS  ");
   for (const DataMenuEntry& e : Entries()) {
     DrawMenuEntry(e.entry);
     if (e.value) WriteValue(e);

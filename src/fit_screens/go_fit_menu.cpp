@@ -86,8 +86,7 @@ void ShowGoFitMenu() {
   ResetTextWindow();
   con.SetAttr(State().ColorNormal);
   DrawScreenHeader();
-  DrawFrame(19, 4, 63, 17, 5, "");
-  DrawFrame(20, 4, 62, 17, 5, " GO FIT  ");
+  DrawMenuFrame(19, 4, 63, 17, " GO FIT  ");
   for (const GoFitEntry& e : GoFitEntries()) DrawEntry(e);
   ClearEntryRows();
   ShowStatus(kKeyHelp);

@@ -115,8 +115,7 @@ void DrawSaveFunctionScreen() {
   con.SetAttr(s.ColorNormal);
   con.ClrScr();
   DrawScreenHeader();
-  DrawFrame(13, 4, 69, 15, 5, "");
-  DrawFrame(14, 4, 68, 15, 5, " SAVE FUNCTION  ");
+  DrawMenuFrame(13, 4, 69, 15, " SAVE FUNCTION  ");
   for (const SaveMenuEntry& e : Entries()) {
     DrawMenuEntry(e.entry);
     WriteValue(e);

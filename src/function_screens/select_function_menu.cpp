@@ -86,8 +86,7 @@ void DrawSelectFunctionScreen() {
   con.SetAttr(s.ColorNormal);
   con.ClrScr();
   DrawScreenHeader();
-  DrawFrame(6, 3, 68, count + 6, 5, "");
-  DrawFrame(7, 3, 67, count + 6, 5, " SELECT FUNCTION  ");
+  DrawMenuFrame(6, 3, 68, count + 6, " SELECT FUNCTION  ");
   for (int k = 1; k <= count; ++k) DrawEntry(k);
   ClearEntryRows();
   ShowStatus(kSelectFunctionHelp);

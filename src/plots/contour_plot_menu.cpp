@@ -104,8 +104,7 @@ void DrawMenuScreen() {
   ResetTextWindow();
   con.SetAttr(State().ColorNormal);
   DrawScreenHeader();
-  DrawFrame(15, 3, 66, 17, 5, "");
-  DrawFrame(16, 3, 65, 17, 5, " CONTOUR PLOT  ");
+  DrawMenuFrame(15, 3, 66, 17, " CONTOUR PLOT  ");
   for (int i = 0; i < kItems; ++i) {
     DrawMenuEntry(Entries()[static_cast<std::size_t>(i)]);
     WriteValue(static_cast<Item>(i));

@@ -52,8 +52,7 @@ void DrawMenuScreen() {
   ResetTextWindow();
   Con().SetAttr(State().ColorNormal);
   DrawScreenHeader();
-  DrawFrame(13, 4, 69, 15, 5, "");
-  DrawFrame(14, 4, 68, 15, 5, " SHOW DATA & RANGE  ");
+  DrawMenuFrame(13, 4, 69, 15, " SHOW DATA & RANGE  ");
   for (int i = 0; i < kItemCount; ++i) {
     DrawMenuEntry(Entries()[static_cast<std::size_t>(i)]);
     WriteValue(static_cast<Item>(i));

@@ -176,8 +176,7 @@ void DrawFitScreen() {
   ResetTextWindow();
   con.SetAttr(State().ColorNormal);
   DrawScreenHeader();
-  DrawFrame(12, 4, 70, 22, 5, "");
-  DrawFrame(13, 4, 69, 22, 5, " DRAW FIT  ");
+  DrawMenuFrame(12, 4, 70, 22, " DRAW FIT  ");
   for (int i = 0; i < kItems; ++i) DrawItem(i);
   ClearEntryRows();
   ShowStatus(kKeyHelp);

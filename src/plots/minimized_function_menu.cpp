@@ -135,8 +135,7 @@ void ShowMinimizedFunctionMenu(const PlotEdges& edges) {
   ResetTextWindow();
   Con().SetAttr(State().ColorNormal);
   DrawScreenHeader();
-  DrawFrame(18, 4, 64, 15, 5, "");
-  DrawFrame(19, 4, 63, 15, 5, " MINIMIZED FUNCTION  ");
+  DrawMenuFrame(18, 4, 64, 15, " MINIMIZED FUNCTION  ");
   for (int i = 0; i < kItemCount; ++i) {
     DrawMenuEntry(Entries()[static_cast<std::size_t>(i)]);
     WriteValue(static_cast<Item>(i), edges);

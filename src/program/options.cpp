@@ -89,8 +89,7 @@ void DrawOptionsScreen() {
   TextConsole& con = Con();
   con.ClrScr();
   DrawScreenHeader();
-  DrawFrame(8, 3, 74, 19, 5, "");
-  DrawFrame(9, 3, 73, 19, 5, " OPTIONS  ");
+  DrawMenuFrame(8, 3, 74, 19, " OPTIONS  ");
   for (int entry = 0; entry < 11; ++entry) {
     WriteAt(16, EntryRow(entry), std::string(1, kLabels[entry][0]), s.ColorNormal + s.ColorBright);
     con.SetAttr(s.ColorNormal);

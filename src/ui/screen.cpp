@@ -147,6 +147,11 @@ void DrawFrame(int left, int top, int right, int bottom, int style, const std::s
   }
 }
 
+void DrawMenuFrame(int left, int top, int right, int bottom, const std::string& title) {
+  DrawFrame(left, top, right, bottom, 5, "");
+  DrawFrame(left + 1, top, right - 1, bottom, 5, title);
+}
+
 void WriteAt(int column, int row, const std::string& text, Byte attr) {
   TextConsole& con = Con();
   const Byte saved = con.Attr();

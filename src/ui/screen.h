@@ -21,6 +21,9 @@ void ShowAlert(const std::string& text);
 void SoundSignal(Byte kind);
 void WaitKeyOrTimeout(LongInt milliseconds);
 void DrawFrame(int left, int top, int right, int bottom, int style, const std::string& title);
+// A menu's box: a frame of style 5 and, one column inside it on each side, a second one
+// carrying the title, so that the sides are drawn double.
+void DrawMenuFrame(int left, int top, int right, int bottom, const std::string& title);
 
 // Writes text at a position of the current window in an attribute, leaving the attribute
 // as it was.
