@@ -13,6 +13,7 @@
 #include "model/function_catalogue.h"
 #include "platform/command_line.h"
 #include "platform/command_line_help.h"
+#include "platform/option_list.h"
 #include "state/data_set.h"
 #include "state/program_state.h"
 #include "text/number_text.h"
@@ -198,103 +199,144 @@ std::string DefaultComplexLimits() {
 
 using Reader = void (*)(const std::string&, BatchOptions&);
 
-// An option whose every value, as it comes, goes to a reader.
-CLI::Option* AddRead(CLI::App& app, const std::string& name, const std::string& type, Reader read,
-                     BatchOptions& o, const std::string& what) {
-  return app
-      .add_option_function<std::string>(
-          name, [read, &o](const std::string& value) { read(value, o); }, what)
-      ->type_name(type)
-      ->trigger_on_parse();
+OptionEntry Valued(const std::string& name, const std::string& type, Reader read, BatchOptions& o,
+                   const std::string& what, const std::string& fallback = "") {
+  return {name, type, what, fallback, [read, &o](const std::string& v) { read(v, o); }};
 }
 
-void AddModelOptions(CLI::App& app, BatchOptions& o) {
-  auto* function =
-      AddRead(app, "--function", "LETTER", ReadFunction, o,
-              "a built-in function by its catalogue letter, B to Q (either case); this or "
-              "--formula");
-  auto* formula =
-      app.add_option("--formula", o.Formula,
-                     "a formula as gnuplot and Python write them, of any length: x the x value, "
-                     "every other name but the functions and PI a parameter (b1, tau, amp), ^ or "
-                     "** a power; this or --function")
-          ->type_name("TEXT");
-  function->excludes(formula);
-  app.add_option("--par", o.ParFile,
-                 "the start values, free or fixed, steps, accuracies and bounds: a parameter "
-                 "file in the program's format")
-      ->type_name("FILE")
-      ->default_str(
-          "the function's own file, your copy under $QUORVIX_ROOT or else the installed one; "
-          "for a formula the reset table, every parameter free at 0 with accuracy -0.0001; a "
-          "formula takes the file's lines by the names of its parameters");
-  AddRead(app, "--set", "NAME=VALUE,...", ReadSet, o,
-          "start values of parameters, named as the table names them (case ignored when that "
-          "is unambiguous); may be given more than once")
-      ->default_str("the parameter table's values");
-  app.add_option_function<std::string>(
-         "--fix", [&o](const std::string& v) { ReadNames("--fix", v, o.Fix); },
-         "hold these parameters at their values; may be given more than once")
-      ->type_name("NAME,...")
-      ->trigger_on_parse()
-      ->default_str("as the parameter table has them");
-  app.add_option_function<std::string>(
-         "--free", [&o](const std::string& v) { ReadNames("--free", v, o.Free); },
-         "let these parameters vary; may be given more than once")
-      ->type_name("NAME,...")
-      ->trigger_on_parse()
-      ->default_str("as the parameter table has them");
+OptionEntry Stored(const std::string& name, const std::string& type, std::string& field,
+                   const std::string& what, const std::string& fallback = "") {
+  return {name, type, what, fallback, [&field](const std::string& v) { field = v; }};
 }
 
-void AddMethodOptions(CLI::App& app, BatchOptions& o) {
-  app.add_flag("--x-errors", o.XErrors,
-               "use the x errors as well, as the option \"X-errors using\" does")
-      ->default_str("the y errors only");
-  AddRead(app, "--method", "NAME", ReadMethod, o,
-          "the minimization method: " + MethodNames() + ", Levenberg-Marquardt")
-      ->default_str(BatchOptions{}.Method);
-  AddRead(app, "--limit", "N", ReadLimit, o,
-          "the method's iteration limit, 1 to 32767; not for complex")
-      ->default_str(DefaultLimits());
-  const auto addTolerance = [&app](const char* name, std::optional<Extended>& tolerance,
-                                   const char* what, Extended fallback) {
-    app.add_option_function<std::string>(
-           name, [name, &tolerance](const std::string& v) { ReadTolerance(name, v, tolerance); },
-           what)
-        ->type_name("T")
-        ->trigger_on_parse()
-        ->default_str(ToleranceText(fallback));
-  };
+OptionEntry Flag(const std::string& name, bool& field, const std::string& what,
+                 const std::string& fallback) {
+  return {name, "", what, fallback, [&field](const std::string&) { field = true; }};
+}
+
+OptionEntry Names(const char* name, std::vector<std::string>& names, const std::string& what) {
+  return {name, "NAME,...", what, "as the parameter table has them",
+          [name, &names](const std::string& v) { ReadNames(name, v, names); }};
+}
+
+OptionEntry Tolerance(const char* name, std::optional<Extended>& tolerance, const std::string& what,
+                      Extended fallback) {
+  return {name, "T", what, ToleranceText(fallback),
+          [name, &tolerance](const std::string& v) { ReadTolerance(name, v, tolerance); }};
+}
+
+void AddDataEntries(std::vector<OptionEntry>& list, BatchOptions& o) {
+  const BatchOptions defaults;
+  list.push_back({"DATA", "",
+                  "the data files (- for standard input), each fitted on its own with the same "
+                  "options, the results written in their order; each read at full precision, "
+                  "fields split at blanks, tabs or "
+                  "commas, lines that are not data skipped; the fit points are those with a "
+                  "positive y error",
+                  "", [&o](const std::string& v) { o.DataFiles.push_back(v); }, true});
+  list.push_back(
+      Valued("--lines", "F:L", ReadLines, o,
+             "the first and last line of DATA to read, 1 <= F <= L, or L 0 for the end of the file",
+             std::to_string(defaults.FirstLine) + ":" + std::to_string(defaults.LastLine)));
+  list.push_back(Valued(
+      "--columns", "X,Y[,EX,EY]", ReadColumns, o,
+      "the columns of x, y and the x and y errors, each 0 to " + std::to_string(kMaxDataColumns) +
+          ", 0 for none; X,Y alone: every y error 1 "
+          "(unit weights)",
+      std::to_string(defaults.XColumn) + "," + std::to_string(defaults.YColumn) + "," +
+          std::to_string(defaults.XErrorColumn) + "," + std::to_string(defaults.YErrorColumn)));
+  list.push_back(
+      Valued("--x-columns", "X1,X2,...", ReadXColumns, o,
+             "the columns of x1, x2, ... for a formula of several variables, each 0 to " +
+                 std::to_string(kMaxDataColumns) +
+                 "; the first is the x of --columns (its X is replaced), x1's errors are EX",
+             "the X of --columns alone"));
+  list.push_back(Valued("--y-error", "E", ReadYError, o,
+                        "every y error E, a positive number; no y error column is read",
+                        "the y error column"));
+}
+
+void AddModelEntries(std::vector<OptionEntry>& list, BatchOptions& o) {
+  list.push_back(
+      Valued("--function", "LETTER", ReadFunction, o,
+             "a built-in function by its catalogue letter, B to Q (either case); this or "
+             "--formula"));
+  list.push_back(
+      Stored("--formula", "TEXT", o.Formula,
+             "a formula as gnuplot and Python write them, of any length: x the x value, every "
+             "other name but the functions and PI a parameter (b1, tau, amp), ^ or ** a power; "
+             "this or --function"));
+  list.push_back(Stored(
+      "--par", "FILE", o.ParFile,
+      "the start values, free or fixed, steps, accuracies and bounds: a parameter file in the "
+      "program's format",
+      "the function's own file, your copy under $QUORVIX_ROOT or else the installed one; for a "
+      "formula the reset table, every parameter free at 0 with accuracy -0.0001; a formula "
+      "takes the file's lines by the names of its parameters"));
+  list.push_back(Valued("--set", "NAME=VALUE,...", ReadSet, o,
+                        "start values of parameters, named as the table names them (case "
+                        "ignored when that is unambiguous); may be given more than once",
+                        "the parameter table's values"));
+  list.push_back(
+      Names("--fix", o.Fix, "hold these parameters at their values; may be given more than once"));
+  list.push_back(Names("--free", o.Free, "let these parameters vary; may be given more than once"));
+}
+
+void AddMethodEntries(std::vector<OptionEntry>& list, BatchOptions& o) {
+  list.push_back(Flag("--x-errors", o.XErrors,
+                      "use the x errors as well, as the option \"X-errors using\" does",
+                      "the y errors only"));
+  list.push_back(Valued("--method", "NAME", ReadMethod, o,
+                        "the minimization method: " + MethodNames() + ", Levenberg-Marquardt",
+                        BatchOptions{}.Method));
+  list.push_back(Valued("--limit", "N", ReadLimit, o,
+                        "the method's iteration limit, 1 to 32767; not for complex",
+                        DefaultLimits()));
   const LeastSquaresTolerances defaults;
-  addTolerance("--xtol", o.XTol,
-               "lm stops when a step changed every parameter by at most T of its value, 0 <= T "
-               "< 1",
-               defaults.Parameters);
-  addTolerance("--ftol", o.FTol,
-               "lm stops when a step lowered chi-square by at most T of its value, 0 <= T < 1",
-               defaults.ChiSquare);
-  addTolerance("--gtol", o.GTol,
-               "lm stops when the scaled gradient (the largest cosine between the residuals and "
-               "a column of the Jacobian) is at most T, 0 <= T < 1",
-               defaults.Gradient);
-  AddRead(app, "--limits", "R,S,G[,P]", ReadComplexLimits, o,
-          "the iteration limits of complex's Random, Simplex and Gradient stages, each 1 to "
-          "32767, and P the passes (a Simplex chunk and a Gradient attempt) after which the run "
-          "ends not converged; it also ends after more than 10 passes without a lower "
-          "chi-square and at a pass that repeats an earlier one")
-      ->default_str(DefaultComplexLimits() + "," + std::to_string(kDefaultComplexPasses));
+  list.push_back(Tolerance(
+      "--xtol", o.XTol,
+      "lm stops when a step changed every parameter by at most T of its value, 0 <= T < 1",
+      defaults.Parameters));
+  list.push_back(
+      Tolerance("--ftol", o.FTol,
+                "lm stops when a step lowered chi-square by at most T of its value, 0 <= T < 1",
+                defaults.ChiSquare));
+  list.push_back(Tolerance("--gtol", o.GTol,
+                           "lm stops when the scaled gradient (the largest cosine between the "
+                           "residuals and a column of the Jacobian) is at most T, 0 <= T < 1",
+                           defaults.Gradient));
+  list.push_back(
+      Valued("--limits", "R,S,G[,P]", ReadComplexLimits, o,
+             "the iteration limits of complex's Random, Simplex and Gradient stages, each 1 to "
+             "32767, and P the passes (a Simplex chunk and a Gradient attempt) after which the run "
+             "ends not converged; it also ends after more than 10 passes without a lower "
+             "chi-square and at a pass that repeats an earlier one",
+             DefaultComplexLimits() + "," + std::to_string(kDefaultComplexPasses)));
 }
 
-void AddOutputOptions(CLI::App& app, BatchOptions& o) {
-  app.add_option("--save-par", o.SaveParFile, "write the fitted table as a parameter file")
-      ->type_name("FILE")
-      ->default_str("none written");
-  app.add_flag("--json", o.Json, "write one JSON object instead of the report")
-      ->default_str("the final values report");
-  app.add_flag("--profile-errors", o.ProfileErrors,
-               "add each free parameter's profile errors: where chi-square, minimized over the "
-               "other free parameters at every point, reaches the minimum + 1")
-      ->default_str("none");
+void AddOutputEntries(std::vector<OptionEntry>& list, BatchOptions& o) {
+  list.push_back(Stored("--save-par", "FILE", o.SaveParFile,
+                        "write the fitted table as a parameter file", "none written"));
+  list.push_back(Flag("--json", o.Json, "write one JSON object instead of the report",
+                      "the final values report"));
+  list.push_back(Flag("--profile-errors", o.ProfileErrors,
+                      "add each free parameter's profile errors: where chi-square, minimized "
+                      "over the other free parameters at every point, reaches the minimum + 1",
+                      "none"));
+  list.push_back(Valued("--jobs", "N", ReadJobs, o,
+                        "with several DATA files, the number of fits run at once, each in a "
+                        "process of its own, 1 to 4096",
+                        "one per processor"));
+}
+
+// The whole command line, each entry reading into options.
+std::vector<OptionEntry> BatchEntries(BatchOptions& o) {
+  std::vector<OptionEntry> list;
+  AddDataEntries(list, o);
+  AddModelEntries(list, o);
+  AddMethodEntries(list, o);
+  AddOutputEntries(list, o);
+  return list;
 }
 
 void CheckCombination(const BatchOptions& o) {
@@ -331,40 +373,8 @@ std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& o) {
       "same); 2 bad usage or input, the message naming the option, the file or the line; 3 an "
       "arithmetic fault in the model, with its code and the parameter values.");
   app->option_defaults()->group("Arguments and options");
-  app->add_option("DATA", o.DataFiles,
-                  "the data files (- for standard input), each fitted on its own with the same "
-                  "options, the results written in their order; each read at full precision, "
-                  "fields split at blanks, tabs or "
-                  "commas, lines that are not data skipped; the fit points are those with a "
-                  "positive y error")
-      ->required();
-  const BatchOptions defaults;
-  AddRead(*app, "--lines", "F:L", ReadLines, o,
-          "the first and last line of DATA to read, 1 <= F <= L, or L 0 for the end of the file")
-      ->default_str(std::to_string(defaults.FirstLine) + ":" + std::to_string(defaults.LastLine));
-  AddRead(*app, "--columns", "X,Y[,EX,EY]", ReadColumns, o,
-          "the columns of x, y and the x and y errors, each 0 to " +
-              std::to_string(kMaxDataColumns) +
-              ", 0 for none; X,Y alone: every y error 1 "
-              "(unit weights)")
-      ->default_str(std::to_string(defaults.XColumn) + "," + std::to_string(defaults.YColumn) +
-                    "," + std::to_string(defaults.XErrorColumn) + "," +
-                    std::to_string(defaults.YErrorColumn));
-  AddRead(*app, "--x-columns", "X1,X2,...", ReadXColumns, o,
-          "the columns of x1, x2, ... for a formula of several variables, each 0 to " +
-              std::to_string(kMaxDataColumns) +
-              "; the first is the x of --columns (its X is replaced), x1's errors are EX")
-      ->default_str("the X of --columns alone");
-  AddRead(*app, "--y-error", "E", ReadYError, o,
-          "every y error E, a positive number; no y error column is read")
-      ->default_str("the y error column");
-  AddModelOptions(*app, o);
-  AddMethodOptions(*app, o);
-  AddOutputOptions(*app, o);
-  AddRead(*app, "--jobs", "N", ReadJobs, o,
-          "with several DATA files, the number of fits run at once, each in a process of its "
-          "own, 1 to 4096")
-      ->default_str("one per processor");
+  AddOptionList(*app, BatchEntries(o));
+  app->get_option("--function")->excludes(app->get_option("--formula"));
   return app;
 }
 
@@ -381,8 +391,7 @@ std::string BatchHelp() {
 bool ParseBatchArguments(const std::vector<std::string>& args, BatchOptions& options,
                          std::string& error) {
   options = {};
-  const auto app = BatchCommandLine(options);
-  const ParsedCommandLine parsed = ParseCommandLine(*app, args);
+  const ParsedCommandLine parsed = ParseOptionList(BatchEntries(options), args);
   options.Help = parsed.help;
   error = parsed.fault;
   if (error.empty() && !parsed.unknown.empty())

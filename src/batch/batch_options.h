@@ -56,8 +56,9 @@ struct BatchOptions {
 // The method codes by their command-line names, in the GO FIT menu's order, then lm.
 Integer MethodCodeOf(const std::string& name);
 
-// The command line's table (platform/command_line.h), read into options: for the parse,
-// the help and the manual page.
+// The command line's table (platform/command_line.h), read into options: for the help and
+// the manual page. The parse reads the same entries without building it
+// (platform/option_list.h), as the command starts for every fit.
 std::unique_ptr<CLI::App> BatchCommandLine(BatchOptions& options);
 
 // The usage lines and the whole help (-h, --help), written from the table.

@@ -100,5 +100,9 @@ ParsedCommandLine ParseCommandLine(CLI::App& app, const std::vector<std::string>
     return parsed;
   }
   parsed.unknown = app.remaining();
+  // CLI11 leaves the "--" that ended the options among the extras.
+  const auto dashes = std::find(parsed.unknown.begin(), parsed.unknown.end(), "--");
+  if (std::find(args.begin(), args.end(), "--") != args.end() && dashes != parsed.unknown.end())
+    parsed.unknown.erase(dashes);
   return parsed;
 }

@@ -86,7 +86,9 @@ TEST(ParseCommandLine, UnknownArgumentsAreListedInOrderAndRequiredOnesLeftToTheC
   Sample none;
   EXPECT_EQ(none.Parse({"--flag"}).fault, "");  // DATA is required, the command says so
   Sample rest;
-  EXPECT_EQ(rest.Parse({"--", "--name"}).fault, "");
+  const ParsedCommandLine afterDashes = rest.Parse({"--", "--name"});
+  EXPECT_EQ(afterDashes.fault, "");
+  EXPECT_TRUE(afterDashes.unknown.empty());
   EXPECT_EQ(rest.data, "--name");
 }
 
