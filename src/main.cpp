@@ -1,6 +1,7 @@
-// Quorvix's entry point: `quorvix fit ...` goes to the batch fit before any frontend
-// starts; otherwise picks the frontend (the terminal, a window, or headless for scripted
-// runs), installs the platform services and runs the program.
+// The full-screen program, quorvix-screens, which the quorvix command becomes for every
+// run but `quorvix fit` (quorvix_command.cpp): picks the frontend (the terminal, a window,
+// or headless for scripted runs), installs the platform services and runs the program.
+// Given `fit ...` it runs the batch fit as the command does.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
@@ -17,8 +18,6 @@
 #include "paper/printout_file.h"
 #include "platform/command_line.h"
 #include "platform/command_line_help.h"
-#include "terminal/terminal_frontend.h"
-#include "window/window_frontend.h"
 #include "platform/ending_signals.h"
 #include "platform/fault.h"
 #include "platform/printer_port.h"

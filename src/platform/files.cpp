@@ -79,12 +79,17 @@ std::string InstalledDataDir() {
   if (::stat(QUORVIX_SHARE_DIR, &st) == 0) return QUORVIX_SHARE_DIR;
   // Installed under another prefix than the one it was built for: share/quorvix beside
   // the bin folder that holds the program.
+  const std::string dir = ProgramFolder();
+  if (dir.empty()) return QUORVIX_SHARE_DIR;
+  return dir.substr(0, dir.rfind('/')) + "/share/quorvix";
+}
+
+std::string ProgramFolder() {
   char exe[4096];
   const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return QUORVIX_SHARE_DIR;
-  std::string dir(exe, static_cast<std::size_t>(n));
-  dir = dir.substr(0, dir.rfind('/'));
-  return dir.substr(0, dir.rfind('/')) + "/share/quorvix";
+  if (n <= 0) return {};
+  const std::string path(exe, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/'));
 }
 
 std::string FindReadablePath(const std::string& dosPath) {

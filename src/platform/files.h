@@ -24,6 +24,9 @@ std::string FindReadablePath(const std::string& dosPath);
 // The installed data folder (share/quorvix of the install prefix, or $QUORVIX_DATA).
 std::string InstalledDataDir();
 
+// The folder that holds the running program ("/usr/bin"), or empty when it cannot be known.
+std::string ProgramFolder();
+
 // The host path a write of dosPath goes to: the exact name, or else an existing file whose
 // name differs from it in case only (so "QUORVIX.OPT" replaces "Quorvix.opt" as on DOS),
 // or else the exact name, to be created. Installed data is never written.

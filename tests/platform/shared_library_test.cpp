@@ -22,7 +22,9 @@ TEST(LibrarySymbol, FindsALibrarysFunctionAndNothingWhereThereIsNone) {
 
 // A batch fit or a terminal run starts without SDL and cairo and the libraries they bring.
 TEST(LibrarySymbol, TheProgramNeedsNeitherSdlNorCairoToStart) {
-  const std::string needed = CommandOutput("readelf -d '" QUORVIX_BINARY "' 2>&1");
+  const std::string binary = QUORVIX_BINARY;
+  const std::string screens = binary.substr(0, binary.rfind('/')) + "/quorvix-screens";
+  const std::string needed = CommandOutput("readelf -d '" + screens + "' 2>&1");
   ASSERT_NE(needed.find("(NEEDED)"), std::string::npos) << needed;
   EXPECT_EQ(needed.find("libSDL2"), std::string::npos) << needed;
   EXPECT_EQ(needed.find("libcairo"), std::string::npos) << needed;
