@@ -371,16 +371,16 @@ void RunChunk(const BatchCode& code, const Chunk& c, std::span<Extended> values)
   for (std::size_t i = 0; i < c.Count; ++i) values[c.First + i] = result[i];
 }
 
-void ClearAdjoints(const std::vector<bool>& slope, Extended* adjoints) {
+// The adjoints of the chunk's points (a chunk of a few points clears no more).
+void ClearAdjoints(const std::vector<bool>& slope, Extended* adjoints, std::size_t count) {
   for (std::size_t k = 0; k < slope.size(); ++k)
-    if (slope[k])
-      std::memset(static_cast<void*>(adjoints + k * kChunk), 0, kChunk * sizeof(Extended));
+    if (slope[k]) std::fill_n(adjoints + k * kChunk, count, Extended{0});
 }
 
 // The chunk's rows of the jacobian, from its values already computed.
 void RunChunkBackward(const BatchCode& code, const Chunk& c, std::span<Extended> jacobian) {
-  ClearAdjoints(code.UniformSlope, c.UniformAdjoint);
-  ClearAdjoints(code.VaryingSlope, c.VaryingAdjoint);
+  ClearAdjoints(code.UniformSlope, c.UniformAdjoint, c.Count);
+  ClearAdjoints(code.VaryingSlope, c.VaryingAdjoint, c.Count);
   const Operand& r = code.Result;
   const bool slope = r.From == Source::kUniform
                          ? code.UniformSlope[r.Index]
