@@ -71,6 +71,7 @@ class Builder {
     code_.Result = built_.back().Where;
     code_.PointResult = PointSlot(code_.Result);
     PointSteps();
+    KeptParts();
     return std::move(code_);
   }
 
@@ -151,6 +152,33 @@ class Builder {
       code_.PointSteps[i].Keep = read[steps[i].Out] || code_.PointSteps[i].Out == code_.PointResult;
   }
 
+  void KeptParts() {
+    const auto withoutParameter = [this](const Step& s) { return !code_.VaryingSlope[s.Out]; };
+    if (std::none_of(code_.VaryingSteps.begin(), code_.VaryingSteps.end(), withoutParameter))
+      return;
+    std::vector<std::optional<std::uint32_t>> kept(code_.VaryingSlots);
+    const auto keep = [&](Operand& o) {
+      if (o.From != Source::kVarying || code_.VaryingSlope[o.Index]) return;
+      if (!kept[o.Index]) {
+        kept[o.Index] = static_cast<std::uint32_t>(code_.KeptSlots.size());
+        code_.KeptSlots.push_back(o.Index);
+      }
+      o = {Source::kKept, *kept[o.Index]};
+    };
+    for (const Step& s : code_.VaryingSteps) {
+      if (withoutParameter(s)) {
+        code_.KeptSteps.push_back(s);
+        continue;
+      }
+      Step step = s;
+      keep(step.Left);
+      if (IsBinaryBatchOp(step.Op)) keep(step.Right);
+      code_.SlopeSteps.push_back(step);
+    }
+    code_.KeptResult = code_.Result;
+    keep(code_.KeptResult);
+  }
+
   std::uint32_t PointSlot(const Operand& o) const {
     const auto uniform = static_cast<std::uint32_t>(code_.UniformStart.size());
     if (o.From == Source::kUniform) return o.Index;
@@ -203,6 +231,8 @@ struct Chunk {
   Extended* VaryingAdjoint;
   std::span<const Extended* const> Columns;
   std::size_t First, Count;
+  const Extended* Kept = nullptr;  // kept value j of point i at j * KeptStride + i
+  std::size_t KeptStride = 0;
 };
 
 struct Scratch {
@@ -240,7 +270,7 @@ PointState& ThreadPointState() {
 }
 
 // The same values bit for bit (so -0 differs from 0).
-bool SameValues(std::span<const Extended> a, const std::vector<Extended>& b) {
+bool SameValues(std::span<const Extended> a, std::span<const Extended> b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (std::memcmp(&a[i], &b[i], kExtendedBytes) != 0) return false;
   return true;
@@ -278,14 +308,17 @@ void RunPointSteps(const std::vector<BatchCode::PointStep>& steps, Extended* slo
   }
 }
 
-Chunk ChunkAt(Scratch& s, const BatchPoints& points, std::size_t first) {
+Chunk ChunkAt(Scratch& s, const BatchPoints& points, std::size_t first,
+              const Extended* kept = nullptr) {
   return {s.Uniform.data(),
           s.Varying.data(),
           s.UniformAdjoint.data(),
           s.VaryingAdjoint.data(),
           points.Columns,
           first,
-          std::min(kChunk, points.Count - first)};
+          std::min(kChunk, points.Count - first),
+          kept,
+          points.Count};
 }
 
 // An operand's values for the chunk: element i * stride is point First + i's.
@@ -301,6 +334,8 @@ Strided Read(const Operand& o, const Chunk& c) {
       return {c.Uniform + o.Index, 0};
     case Source::kVarying:
       return {c.Varying + o.Index * kChunk, 1};
+    case Source::kKept:
+      return {c.Kept + o.Index * c.KeptStride + c.First, 1};
     default:
       return {c.Columns[o.Index] + c.First, 1};
   }
@@ -364,11 +399,64 @@ void PrepareUniform(const BatchCode& code, std::span<const Extended> params, Ext
   RunUniformSteps(code, params, uniform);
 }
 
+void RunSteps(const std::vector<Step>& steps, const Chunk& c) {
+  for (const Step& s : steps) WithBatchOp(s.Op, [&](auto k) { RunStep<decltype(k)::value>(s, c); });
+}
+
+// The chunk's values: with kept values (c.Kept), only the steps with a parameter run.
 void RunChunk(const BatchCode& code, const Chunk& c, std::span<Extended> values) {
-  for (const Step& s : code.VaryingSteps)
-    WithBatchOp(s.Op, [&](auto k) { RunStep<decltype(k)::value>(s, c); });
-  const Strided result = Read(code.Result, c);
+  RunSteps(c.Kept ? code.SlopeSteps : code.VaryingSteps, c);
+  const Strided result = Read(c.Kept ? code.KeptResult : code.Result, c);
   for (std::size_t i = 0; i < c.Count; ++i) values[c.First + i] = result[i];
+}
+
+// A thread's kept values of one model for the points it saw last, and those points' x
+// values (Faulty: computing them met a fault flag, so every call computes them again).
+struct KeptValues {
+  std::uint64_t Model = 0;
+  bool Faulty = false;
+  std::vector<std::vector<Extended>> Columns;
+  std::vector<Extended> Values;
+};
+
+bool SamePoints(const KeptValues& kept, const BatchPoints& points, int variables) {
+  for (std::size_t j = 0; j < static_cast<std::size_t>(variables); ++j) {
+    if (kept.Columns[j].size() != points.Count) return false;
+    if (!SameValues({points.Columns[j], points.Count}, kept.Columns[j])) return false;
+  }
+  return true;
+}
+
+void ComputeKept(const BatchCode& code, std::span<const Extended> params, const BatchPoints& points,
+                 Scratch& s, KeptValues& kept) {
+  PrepareUniform(code, params, s.Uniform.data());
+  ClearMathFlags();
+  kept.Values.resize(code.KeptSlots.size() * points.Count);
+  for (std::size_t first = 0; first < points.Count; first += kChunk) {
+    const Chunk c = ChunkAt(s, points, first);
+    RunSteps(code.KeptSteps, c);
+    for (std::size_t j = 0; j < code.KeptSlots.size(); ++j)
+      std::copy_n(c.Varying + code.KeptSlots[j] * kChunk, c.Count,
+                  kept.Values.begin() + static_cast<std::ptrdiff_t>(j * points.Count + first));
+  }
+  kept.Faulty = MathFaultPending();
+  ClearMathFlags();
+  kept.Columns.resize(static_cast<std::size_t>(code.Variables));
+  for (std::size_t j = 0; j < kept.Columns.size(); ++j)
+    kept.Columns[j].assign(points.Columns[j], points.Columns[j] + points.Count);
+}
+
+// The kept values of the model for these points, computed when they are not at hand;
+// null when the model has no part without parameters or computing them faults.
+const Extended* KeptFor(const BatchCode& code, std::uint64_t model,
+                        std::span<const Extended> params, const BatchPoints& points, Scratch& s) {
+  if (code.KeptSlots.empty()) return nullptr;
+  thread_local KeptValues kept;
+  if (kept.Model != model || !SamePoints(kept, points, code.Variables)) {
+    kept.Model = model;
+    ComputeKept(code, params, points, s, kept);
+  }
+  return kept.Faulty ? nullptr : kept.Values.data();
 }
 
 // The adjoints of the chunk's points (a chunk of a few points clears no more).
@@ -381,12 +469,13 @@ void ClearAdjoints(const std::vector<bool>& slope, Extended* adjoints, std::size
 void RunChunkBackward(const BatchCode& code, const Chunk& c, std::span<Extended> jacobian) {
   ClearAdjoints(code.UniformSlope, c.UniformAdjoint, c.Count);
   ClearAdjoints(code.VaryingSlope, c.VaryingAdjoint, c.Count);
-  const Operand& r = code.Result;
+  const Operand& r = c.Kept ? code.KeptResult : code.Result;
+  const std::vector<Step>& steps = c.Kept ? code.SlopeSteps : code.VaryingSteps;
   const bool slope = r.From == Source::kUniform
                          ? code.UniformSlope[r.Index]
                          : r.From == Source::kVarying && code.VaryingSlope[r.Index];
   if (slope) std::fill_n(AdjointOf(r, c), c.Count, Extended{1});
-  for (auto s = code.VaryingSteps.rbegin(); s != code.VaryingSteps.rend(); ++s) {
+  for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
     if (code.VaryingSlope[s->Out])
       WithBatchOp(s->Op, [&](auto k) { RunStepBackward<decltype(k)::value>(*s, c); });
   }
@@ -442,10 +531,11 @@ void BatchModel::Values(std::span<const Extended> params, const BatchPoints& poi
   CheckSizes(params, points, values.size());
   if (points.Count == 0) return;
   Scratch& s = ThreadScratch(code_, false);
+  const Extended* kept = KeptFor(code_, id_, params, points, s);
   ClearMathFlags();
   PrepareUniform(code_, params, s.Uniform.data());
   for (std::size_t first = 0; first < points.Count; first += kChunk)
-    RunChunk(code_, ChunkAt(s, points, first), values);
+    RunChunk(code_, ChunkAt(s, points, first, kept), values);
   if (MathFaultPending()) RaiseFirstFault(params, points);
 }
 
@@ -457,10 +547,11 @@ void BatchModel::ValuesAndDerivatives(std::span<const Extended> params, const Ba
     throw std::invalid_argument("BatchModel: too small a jacobian");
   if (points.Count == 0) return;
   Scratch& s = ThreadScratch(code_, true);
+  const Extended* kept = KeptFor(code_, id_, params, points, s);
   ClearMathFlags();
   PrepareUniform(code_, params, s.Uniform.data());
   for (std::size_t first = 0; first < points.Count; first += kChunk) {
-    const Chunk c = ChunkAt(s, points, first);
+    const Chunk c = ChunkAt(s, points, first, kept);
     RunChunk(code_, c, values);
     RunChunkBackward(code_, c, jacobian);
   }

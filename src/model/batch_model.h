@@ -4,6 +4,8 @@
 // of parameters), so least squares needs no extra evaluation per parameter. The parts
 // that read no x are computed once per call, not once per point; parts of numbers alone
 // are computed when compiling.
+// The per-point parts that read no parameter (x**2, ln(x)) are computed once for a set of
+// points and kept, per thread, while the next calls come with the same x values.
 // Faults: a call that meets a division by zero, an overflow or an invalid operation
 // raises it (200, 205, 207): the first one met going through the points in order and, in
 // each, through the formula in reading order. A derivative that cannot be computed where
@@ -23,8 +25,9 @@
 // that hold one value per point. Every step writes a slot of its own.
 struct BatchCode {
   // Where an operand comes from: a scalar slot (the parameters first, then constants and
-  // what is computed from them alone), a slot with one value per point, or an x column.
-  enum class Source : Byte { kUniform, kVarying, kColumn };
+  // what is computed from them alone), a slot with one value per point, an x column, or
+  // a kept value per point of a part without parameters.
+  enum class Source : Byte { kUniform, kVarying, kColumn, kKept };
   struct Operand {
     Source From = Source::kUniform;
     std::uint32_t Index = 0;
@@ -43,6 +46,13 @@ struct BatchCode {
   std::uint32_t VaryingSlots = 0;
   std::vector<bool> UniformSlope, VaryingSlope;  // the slot depends on a parameter
   Operand Result;
+
+  // The per-point steps again, split: those without a parameter, whose slots that other
+  // steps read (or the result) are kept, KeptSlots[j] kept value j; and those with one,
+  // reading the kept values instead of the slots. Empty when every step has a parameter.
+  std::vector<Step> KeptSteps, SlopeSteps;
+  std::vector<std::uint32_t> KeptSlots;
+  Operand KeptResult;
 
   // The per-point steps again, for one point at a time, over one array: the scalar slots,
   // the x columns, then the per-point slots. A function's Right is its Left. The value of

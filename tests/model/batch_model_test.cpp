@@ -238,24 +238,51 @@ TEST(BatchModel, RaisesTheFaultOfADerivativeThatDoesNotExist) {
   }
 }
 
-// Only the operations that read x run at every point; numbers alone are computed once.
+// Only the operations that read x run at every point; numbers alone are computed once;
+// the per-point parts without parameters are kept between calls.
 TEST(BatchModel, RunsPerPointOnlyWhatReadsX) {
   struct StepsCase {
     const char* text;
-    std::size_t perPoint, perCall;
+    std::size_t perPoint, perCall, kept;
   };
   const StepsCase cases[] = {
-      {"a*exp(-(x-b)**2/(2*c**2))+d", 7, 2},  // x-b, ^2, -, /, exp, a*, +d; c^2, 2*
-      {"b1*exp( -b2*x ) + b3*exp( -(x-b4)**2 / b5**2 ) + b6*exp( -(x-b7)**2 / b8**2 )", 17, 3},
-      {"2*pi*x/12", 2, 0},
-      {"exp(a)*b-(1+2)^3", 0, 3},
-      {"0^(-1)+x", 1, 1},  // 0^-1 faults: it stays a step
+      {"a*exp(-(x-b)**2/(2*c**2))+d", 7, 2, 0},  // x-b, ^2, -, /, exp, a*, +d; c^2, 2*
+      {"b1*exp( -b2*x ) + b3*exp( -(x-b4)**2 / b5**2 ) + b6*exp( -(x-b7)**2 / b8**2 )", 17, 3, 0},
+      {"2*pi*x/12", 2, 0, 2},
+      {"exp(a)*b-(1+2)^3", 0, 3, 0},
+      {"0^(-1)+x", 1, 1, 1},                       // 0^-1 faults: it stays a step
+      {"b1 + b2*x + b3*x**2 + b4*x**3", 8, 0, 2},  // x^2 and x^3 kept
   };
   for (const StepsCase& c : cases) {
     SCOPED_TRACE(c.text);
     const BatchCode code = CompileBatchFormula(MustRead(c.text));
     EXPECT_EQ(code.VaryingSteps.size(), c.perPoint);
     EXPECT_EQ(code.UniformSteps.size(), c.perCall);
+    EXPECT_EQ(code.KeptSteps.size(), c.kept);
+    EXPECT_EQ(code.KeptSteps.size() + code.SlopeSteps.size(), c.kept ? c.perPoint : 0);
+  }
+}
+
+// The kept parts follow x values changed in place between calls, -0 for 0 included.
+TEST(BatchModel, KeptPartsFollowTheXValues) {
+  const BatchFormula f = MustRead("a*x**3 + arctan(x) + a");
+  const BatchModel model(f);
+  Values column = {0.0L, 1.5L, -2};
+  const Extended* pointer = column.data();
+  const BatchPoints points{column.size(), std::span(&pointer, 1)};
+  const Values a = {0.25L};
+  for (const Values& x : {Values{0.0L, 1.5L, -2}, Values{-0.0L, 1.5L, -2}, Values{3, 1.5L, 0.5L}}) {
+    column = x;
+    Values values(3), jacobian(3);
+    model.Values(a, points, values);
+    Values again(3);
+    model.ValuesAndDerivatives(a, points, again, jacobian);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const Extended read = BatchFormulaValueAsRead(f, a, Values{x[i]});
+      EXPECT_TRUE(SameBits(values[i], read)) << x[i];
+      EXPECT_TRUE(SameBits(again[i], read)) << x[i];
+      EXPECT_TRUE(SameBits(jacobian[i], x[i] * x[i] * x[i] + 1)) << x[i];
+    }
   }
 }
 
