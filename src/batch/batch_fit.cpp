@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <thread>
 
 #include "batch/batch_output.h"
 #include "batch/batch_result.h"
@@ -120,20 +121,44 @@ std::string StopOfFit(const FitResult& fit) {
   return fit.MethodHalted ? "halted" : "";
 }
 
+// A compiled formula's chi-square may be computed on several threads at once, so its
+// error analysis runs on as many as pay for their start; a catalogue function's stays on
+// this one, and so does each of several fits, which run in processes of their own at once.
+// The processors are asked for only when threads would pay: that costs a small fit more
+// than its error analysis.
+int ErrorThreadsOf(const BatchOptions& o, const FitModel& model) {
+  if (!model.formula || o.DataFiles.size() > 1) return 0;
+  const double points =
+      static_cast<double>(model.table.Count()) * (State().Options.XErrorsUsing ? 2 : 1);
+  // Each point's steps of the model, and its term of the sum.
+  const double steps = points * static_cast<double>(model.formula->Code().VaryingSteps.size() + 1);
+  const int n = CountFreeParameters(Params().Free, State().CurrentRowCount);
+  if (ErrorAnalysisThreads(n, steps, std::numeric_limits<int>::max()) == 0) return 0;
+  const int processors =
+      std::min(DefaultWorkers(), static_cast<int>(std::thread::hardware_concurrency()));
+  return ErrorAnalysisThreads(n, steps, processors);
+}
+
 // The fit itself. A Complex run has bounds here, so that every batch run ends.
 FitRunReport RunFit(const BatchOptions& o, FitTrace& trace, const FitModel& model) {
-  ParamVector& evaluated = trace.evaluated;
   FitCallbacks callbacks;
   callbacks.Tolerances = TolerancesOf(o);
   callbacks.ComplexBounds = {o.ComplexPasses, true};
   callbacks.Curvature = CurvaturePoints::kEachOnce;
+  callbacks.ErrorThreads = ErrorThreadsOf(o, model);
   callbacks.BeforeErrors = [&trace] { trace.errorsStarted = true; };
-  callbacks.ChiSquare = [&evaluated, &model](const ParamVector& p) {
-    evaluated = p;
+  // The trace serves a fault report of the fit itself: a fault of the error analysis is
+  // reported without parameters, so its evaluations, which may run on several threads at
+  // once, are not noted.
+  auto note = [&trace](const ParamVector& p) {
+    if (!trace.errorsStarted) trace.evaluated = p;
+  };
+  callbacks.ChiSquare = [note, &model](const ParamVector& p) {
+    note(p);
     return ChiSquareOf(model, p);
   };
-  callbacks.Residuals = [&evaluated, &model](const ParamVector& p, ResidualVector& r) {
-    evaluated = p;
+  callbacks.Residuals = [note, &model](const ParamVector& p, ResidualVector& r) {
+    note(p);
     ResidualsOf(model, p, r);
   };
   callbacks.Jacobian = JacobianOf(model);

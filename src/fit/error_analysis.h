@@ -5,6 +5,9 @@
 // curvature matrix; a negative diagonal leaves them uncomputed.
 #pragma once
 
+#include <exception>
+#include <vector>
+
 #include "fit/fit_result.h"
 #include "fit/gauss_jordan.h"
 #include "fit/method.h"
@@ -45,3 +48,41 @@ CurvatureResult CurvatureErrors(const MethodContext& context, const PackedVector
 
 // The tolerance of the left/right searches for a target chi-square.
 Extended SecantTolerance(Extended chiAccuracy, Extended target);
+
+// FindLeftRightErrors and then CurvatureErrors, on several threads when threads > 0: the
+// constructor runs each side's search (each with the parabola's estimate of its own) and,
+// when curvature is set, each chi-square of the curvature matrix as independent tasks on
+// up to threads threads (platform/parallel_tasks.h). LeftRight and Curvature then take
+// those outcomes in the order the serial functions meet them, so they give the same values
+// bit for bit and raise the fault that the serial functions raise first; work a serial run
+// would not reach is dropped. The objective must then be a function of its point alone and
+// safe to call from several threads at once. With threads 0 the two are the serial
+// functions, evaluating as they go; Curvature needs curvature set when threads > 0.
+class ErrorAnalysis {
+ public:
+  ErrorAnalysis(const MethodContext& context, const PackedVector& best, Extended chiAccuracy,
+                bool curvature, int threads);
+  LeftRightErrors LeftRight() const;
+  CurvatureResult Curvature(CurvaturePoints points) const;
+
+ private:
+  // A task's value (a side's crossing or a chi-square), or what it raised.
+  struct Outcome {
+    Extended Value = 0;
+    ErrorSearch End = ErrorSearch::Interrupted;
+    std::exception_ptr Fault;
+  };
+
+  const MethodContext& context_;
+  PackedVector best_;
+  Extended chiAccuracy_;
+  bool parallel_;
+  std::vector<Outcome> sides_;  // 2(p - 1) the left side of p, 2(p - 1) + 1 its right side
+  std::vector<Outcome> cells_;  // in the order the curvature matrix reads them
+};
+
+// The threads worth starting for the error analysis of freeCount parameters when one
+// chi-square costs about modelSteps steps of a compiled model (its points times its steps
+// per point), at most available: 0 (the serial analysis) unless they save more time than
+// their start and first steps cost.
+int ErrorAnalysisThreads(int freeCount, double modelSteps, int available);

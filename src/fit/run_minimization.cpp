@@ -91,12 +91,15 @@ void ClearSideErrors(const PackMap& map, ParamTable& table, FitResult& result) {
 }
 
 // Left and right errors always; maximal errors and the inverse curvature when asked for.
-void AnalyseErrors(bool curvature, CurvaturePoints points, ParamTable& table, Integer rowCount,
-                   const MethodContext& context, FitResult& result, FitRunReport& report) {
+void AnalyseErrors(bool curvature, const FitCallbacks& callbacks, ParamTable& table,
+                   Integer rowCount, const MethodContext& context, FitResult& result,
+                   FitRunReport& report) {
   const PackMap& map = result.Packing;
   ClearSideErrors(map, table, result);
   const PackedVector best = PackFree(map, table.Value);
-  const LeftRightErrors sides = FindLeftRightErrors(context, best, table.Accuracy[rowCount]);
+  const ErrorAnalysis analysis(context, best, table.Accuracy[rowCount], curvature,
+                               callbacks.ErrorThreads);
+  const LeftRightErrors sides = analysis.LeftRight();
   UnpackFree(map, sides.Left, table.LeftError);
   UnpackFree(map, sides.Right, table.RightError);
   for (int k = 1; k <= map.FreeCount; ++k) {
@@ -107,7 +110,7 @@ void AnalyseErrors(bool curvature, CurvaturePoints points, ParamTable& table, In
     report.RightUnfinished[slot] = sides.RightSearch[k] != ErrorSearch::Found;
   }
   if (!curvature) return;
-  const CurvatureResult matrix = CurvatureErrors(context, best, points);
+  const CurvatureResult matrix = analysis.Curvature(callbacks.Curvature);
   report.SingularCurvature = matrix.Singular;
   report.NoMinimum = matrix.NotMinimum;
   if (matrix.Singular || matrix.NotMinimum) return;
@@ -156,8 +159,8 @@ FitRunReport RunMinimization(ProgramState& state, ParamTable& table, Integer fit
 
   if (result.Converged) {
     if (callbacks.BeforeErrors) callbacks.BeforeErrors();
-    AnalyseErrors(state.Options.ErrorsCalculation, callbacks.Curvature, table, rowCount, context,
-                  result, report);
+    AnalyseErrors(state.Options.ErrorsCalculation, callbacks, table, rowCount, context, result,
+                  report);
   }
   state.FitDone = true;
   return report;

@@ -33,6 +33,9 @@ struct FitCallbacks {
   std::function<void()> BeforeErrors;
   ComplexRunBounds ComplexBounds;                                // none for the interactive fit
   CurvaturePoints Curvature = CurvaturePoints::kEvaluatedAgain;  // the batch keeps them
+  // Threads the error analysis may start beside the calling one (ErrorAnalysis); above 0,
+  // ChiSquare must be safe to call from several threads at once. The batch's formulas.
+  int ErrorThreads = 0;
 };
 
 enum class FitOutcome { Ran, NoFreeParameters, NdfBelowOne, Abandoned };
