@@ -346,13 +346,34 @@ Extended* AdjointOf(const Operand& o, const Chunk& c) {
   return (o.From == Source::kUniform ? c.UniformAdjoint : c.VaryingAdjoint) + o.Index * kChunk;
 }
 
+// An operand's values read with a stride known when compiling: one scalar for the chunk,
+// or one value per point.
+struct Scalar {
+  Extended Value;
+  Extended operator[](std::size_t) const { return Value; }
+};
+struct PerPoint {
+  const Extended* Values;
+  Extended operator[](std::size_t i) const { return Values[i]; }
+};
+
+// body(a, b) with each operand read as what it is. A per-point step reads at least one
+// operand with a value per point.
+template <typename Body>
+void WithStrides(const Strided& a, const Strided& b, Body body) {
+  if (a.Stride == 0) return body(Scalar{a.Values[0]}, PerPoint{b.Values});
+  if (b.Stride == 0) return body(PerPoint{a.Values}, Scalar{b.Values[0]});
+  body(PerPoint{a.Values}, PerPoint{b.Values});
+}
+
 template <BatchOp kOp>
 void RunStep(const Step& s, const Chunk& c) {
   Extended* out = c.Varying + s.Out * kChunk;
   const Strided a = Read(s.Left, c);
   if constexpr (IsBinaryBatchOp(kOp)) {
-    const Strided b = Read(s.Right, c);
-    for (std::size_t i = 0; i < c.Count; ++i) out[i] = BatchValue<kOp>(a[i], b[i]);
+    WithStrides(a, Read(s.Right, c), [&](auto left, auto right) {
+      for (std::size_t i = 0; i < c.Count; ++i) out[i] = BatchValue<kOp>(left[i], right[i]);
+    });
   } else {
     for (std::size_t i = 0; i < c.Count; ++i) out[i] = BatchValue<kOp>(a[i], 0);
   }
@@ -364,18 +385,19 @@ void RunStepBackward(const Step& s, const Chunk& c) {
   const Extended* g = c.VaryingAdjoint + s.Out * kChunk;
   const Extended* y = c.Varying + s.Out * kChunk;
   const Strided a = Read(s.Left, c);
-  const Strided b = IsBinaryBatchOp(kOp) ? Read(s.Right, c) : a;
-  if (s.LeftSlope) {
-    Extended* adjoint = AdjointOf(s.Left, c);
-    for (std::size_t i = 0; i < c.Count; ++i)
-      adjoint[i] += g[i] * BatchSlopeLeft<kOp>(a[i], b[i], y[i]);
-  }
-  if constexpr (IsBinaryBatchOp(kOp)) {
-    if (!s.RightSlope) return;
-    Extended* adjoint = AdjointOf(s.Right, c);
-    for (std::size_t i = 0; i < c.Count; ++i)
-      adjoint[i] += g[i] * BatchSlopeRight<kOp>(a[i], b[i], y[i]);
-  }
+  WithStrides(a, IsBinaryBatchOp(kOp) ? Read(s.Right, c) : a, [&](auto left, auto right) {
+    if (s.LeftSlope) {
+      Extended* adjoint = AdjointOf(s.Left, c);
+      for (std::size_t i = 0; i < c.Count; ++i)
+        adjoint[i] += g[i] * BatchSlopeLeft<kOp>(left[i], right[i], y[i]);
+    }
+    if constexpr (IsBinaryBatchOp(kOp)) {
+      if (!s.RightSlope) return;
+      Extended* adjoint = AdjointOf(s.Right, c);
+      for (std::size_t i = 0; i < c.Count; ++i)
+        adjoint[i] += g[i] * BatchSlopeRight<kOp>(left[i], right[i], y[i]);
+    }
+  });
 }
 
 // A scalar step's slopes are scalars: computed once for the chunk.
