@@ -12,9 +12,9 @@
 // pushes outwards is held there for the step.
 // A trial point where the model faults counts as a worse point.
 // With the model's own derivatives (the problem's Jacobian) a run that converged goes on
-// polishing: damped steps with every tolerance 0 while they lower chi-square, then
-// undamped Gauss-Newton steps judged by the scaled gradient where chi-square is flat to
-// its rounding; the run reports the stop it converged by.
+// polishing: damped steps with every tolerance 0 while they lower chi-square beyond its
+// rounding, then undamped Gauss-Newton steps judged by the scaled gradient where
+// chi-square is flat to its rounding; the run reports the stop it converged by.
 // Stopping rules (least_squares_stop.h): converged when the scaled gradient at the start
 // of an iteration is small, when a step accepted with little damping (lambda below 1)
 // changed the parameters or chi-square little relative to their values, or when
