@@ -8,6 +8,15 @@ if ! command -v cfityk >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq fityk >/dev/null
 fi
 
+# A copy of the quorvix program in folder $2, as an install makes it, whose path is echoed:
+# here a program file as the linker writes it, in many small pieces, starts some 0.05 ms
+# slower than a copy of it (its pages are cached differently), which would be measured as
+# the program's own time.
+installed_copy() {
+  cp "$1" "$2/quorvix"
+  echo "$2/quorvix"
+}
+
 # The wall time of one run of a command in microseconds (bash's clock, no extra process).
 run_time() {
   local start=$EPOCHREALTIME

@@ -16,6 +16,7 @@ runs=${RUNS:-51}
 source "$root/bench/cfityk_common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+quorvix=$(installed_copy "$quorvix" "$work")
 cd "$work"
 
 # name | parameters | quorvix formula (A..D) | fityk formula (b1..b4)

@@ -16,6 +16,7 @@ source "$root/bench/cfityk_common.sh"
 cores=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+quorvix=$(installed_copy "$quorvix" "$work")
 cd "$work"
 
 awk '{ sub(/\r$/, "") } data && NF == 2 { print $2, $1, 0, 1 } $1 == "Data:" && $2 == "y" { data = 1 }' \

@@ -72,10 +72,12 @@ struct FitTrace {
 };
 
 // The model of the fit over the table's points: the compiled formula, whose parameters are
-// the table's slots 1..n, or else the current function.
+// the table's slots 1..n, or else the current function; and the threads each of its
+// passes over the points may share (formula_objective.h).
 struct FitModel {
   const DataTable& table;
   const std::optional<BatchModel>& formula;
+  int passThreads = 1;
 };
 
 std::span<const Extended> ParametersOf(const BatchModel& model, const ParamVector& p) {
@@ -86,21 +88,23 @@ std::span<const Extended> ParametersOf(const BatchModel& model, const ParamVecto
 FullJacobian JacobianOf(const FitModel& m) {
   if (!m.formula || State().Options.XErrorsUsing) return {};
   return [&m](const ParamVector& p, ResidualJacobian& jacobian) {
-    FormulaJacobian(m.table, *m.formula, ParametersOf(*m.formula, p), jacobian);
+    FormulaJacobian(m.table, *m.formula, ParametersOf(*m.formula, p), jacobian, m.passThreads);
   };
 }
 
 // Chi-square and residuals of the model, with State()'s x-error option.
 Extended ChiSquareOf(const FitModel& m, const ParamVector& p) {
   const bool xErrors = State().Options.XErrorsUsing;
-  if (m.formula) return FormulaChiSquare(m.table, *m.formula, xErrors, ParametersOf(*m.formula, p));
+  if (m.formula)
+    return FormulaChiSquare(m.table, *m.formula, xErrors, ParametersOf(*m.formula, p),
+                            m.passThreads);
   return TableChiSquare(m.table, State().CurrentEvaluator, xErrors, p);
 }
 
 void ResidualsOf(const FitModel& m, const ParamVector& p, ResidualVector& r) {
   const bool xErrors = State().Options.XErrorsUsing;
   if (m.formula) {
-    FormulaResiduals(m.table, *m.formula, xErrors, ParametersOf(*m.formula, p), r);
+    FormulaResiduals(m.table, *m.formula, xErrors, ParametersOf(*m.formula, p), r, m.passThreads);
   } else {
     TableResiduals(m.table, State().CurrentEvaluator, xErrors, p, r);
   }
@@ -121,11 +125,15 @@ std::string StopOfFit(const FitResult& fit) {
   return fit.MethodHalted ? "halted" : "";
 }
 
+// The processors a fit may use. Asked for only when threads would pay: that costs a small
+// fit more than its error analysis.
+int Processors() {
+  return std::min(DefaultWorkers(), static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 // A compiled formula's chi-square may be computed on several threads at once, so its
 // error analysis runs on as many as pay for their start; a catalogue function's stays on
 // this one, and so does each of several fits, which run in processes of their own at once.
-// The processors are asked for only when threads would pay: that costs a small fit more
-// than its error analysis.
 int ErrorThreadsOf(const BatchOptions& o, const FitModel& model) {
   if (!model.formula || o.DataFiles.size() > 1) return 0;
   const double points =
@@ -134,9 +142,16 @@ int ErrorThreadsOf(const BatchOptions& o, const FitModel& model) {
   const double steps = points * static_cast<double>(model.formula->Code().VaryingSteps.size() + 1);
   const int n = CountFreeParameters(Params().Free, State().CurrentRowCount);
   if (ErrorAnalysisThreads(n, steps, std::numeric_limits<int>::max()) == 0) return 0;
-  const int processors =
-      std::min(DefaultWorkers(), static_cast<int>(std::thread::hardware_concurrency()));
-  return ErrorAnalysisThreads(n, steps, processors);
+  return ErrorAnalysisThreads(n, steps, Processors());
+}
+
+// The same for the passes of a formula over many points (the fit's own steps).
+int PassThreadsOf(const BatchOptions& o, const DataTable& data,
+                  const std::optional<BatchModel>& formula) {
+  if (!formula || o.DataFiles.size() > 1) return 1;
+  const bool xErrors = State().Options.XErrorsUsing;
+  if (FormulaPassThreads(data, *formula, xErrors, std::numeric_limits<int>::max()) < 2) return 1;
+  return Processors();
 }
 
 // The fit itself. A Complex run has bounds here, so that every batch run ends.
@@ -304,8 +319,8 @@ int Fit(const BatchOptions& o, std::FILE* out, std::FILE* err) {
   const DataTable data = LoadBatchData(o, warn);
   if (IsWideFormula(o)) return FitWideFormula(o, data, warn, out, err);
   const std::optional<BatchModel> formula = SetUpBatchModel(o, warn);
-  const FitModel model{data, formula};
   SetUpBatchMethod(o);
+  const FitModel model{data, formula, PassThreadsOf(o, data, formula)};
   FitTrace trace;
   bool errorsFailed = false;
   try {

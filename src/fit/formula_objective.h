@@ -5,6 +5,12 @@
 // parameters in its order. The model's arithmetic faults (200, 205, 207) propagate, the
 // first one in the order of the points (with x errors, each interval's left end first);
 // a non-finite chi-square or residual is a fault, as there.
+// With threads above 1 a pass of the model over many points is shared out among up to
+// that many threads, each taking a range of the points (never from a thread that
+// RunTasks started: there the pass runs on that thread alone); the values are the same
+// bit for bit, the sums are taken in the order of the points, and a pass in which a
+// range faults is run again on the calling thread, which raises the fault the points in
+// order meet first.
 #pragma once
 
 #include <span>
@@ -15,13 +21,19 @@
 #include "model/batch_model.h"
 
 Extended FormulaChiSquare(const DataTable& table, const BatchModel& model, bool xErrorsUsing,
-                          std::span<const Extended> params);
+                          std::span<const Extended> params, int threads = 1);
 
 // Fills residuals (resized to the number of points); their squares sum to FormulaChiSquare.
 void FormulaResiduals(const DataTable& table, const BatchModel& model, bool xErrorsUsing,
-                      std::span<const Extended> params, ResidualVector& residuals);
+                      std::span<const Extended> params, ResidualVector& residuals, int threads = 1);
 
 // The derivatives of the residuals without x errors, from the formula's own (the model's
 // reverse mode): column k along parameter k, one row per point. Faults as the values'.
 void FormulaJacobian(const DataTable& table, const BatchModel& model,
-                     std::span<const Extended> params, ResidualJacobian& jacobian);
+                     std::span<const Extended> params, ResidualJacobian& jacobian, int threads = 1);
+
+// The threads a pass of the model over the table's points would use, at most available: 1
+// unless the points are many enough to pay for starting threads (some 50 microseconds
+// each here).
+int FormulaPassThreads(const DataTable& table, const BatchModel& model, bool xErrorsUsing,
+                       int available);

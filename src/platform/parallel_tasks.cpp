@@ -6,6 +6,12 @@
 #include <thread>
 #include <vector>
 
+namespace {
+thread_local bool inTask = false;
+}  // namespace
+
+bool InTaskThread() { return inTask; }
+
 // The threads begin together once all are started, and the calling thread then only
 // waits: a thread that works from its start can take the processor of the one starting
 // the others, and one started beside a thread that keeps working can be left waiting for
@@ -19,7 +25,11 @@ void RunTasks(int count, int threads, const std::function<void(int)>& task) {
   };
   std::vector<std::thread> started;
   try {
-    for (int k = 0; k < std::min(threads, count); ++k) started.emplace_back(work);
+    for (int k = 0; k < std::min(threads, count); ++k)
+      started.emplace_back([&work] {
+        inTask = true;
+        work();
+      });
   } catch (const std::system_error&) {
   }
   begun.store(true, std::memory_order_release);

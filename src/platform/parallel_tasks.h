@@ -9,3 +9,6 @@
 #include <functional>
 
 void RunTasks(int count, int threads, const std::function<void(int)>& task);
+
+// Whether the calling thread is one that RunTasks started (work it does is a task's own).
+bool InTaskThread();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "fit/table_objective.h"
@@ -132,6 +133,46 @@ TEST(FormulaJacobian, GivesTheResidualsDerivativesFromTheFormula) {
   // A fault of the values is the values' fault.
   const BatchModel pole = ModelOf("a/(x - b)");
   EXPECT_THROW(FormulaJacobian(table, pole, std::vector<Extended>{1, 1}, jacobian), RunTimeFault);
+}
+
+// Passes shared out among threads give what one thread gives, bit for bit, with and
+// without x errors, and the fault the points in order meet first: here the logarithms of
+// negative numbers up to x = 100, in the first range, before the overflows of exp beyond
+// x = 14800, in the last.
+TEST(FormulaPasses, OnThreadsGiveWhatOneThreadGives) {
+  DataTable table;
+  for (int i = 1; i <= 20000; ++i) {
+    table.X.resize(1);
+    table.X[0].push_back(i);
+    table.Y.push_back(std::sin(i * 0.01L));
+    table.XError.push_back(0.25L);
+    table.YError.push_back(1 + (i % 3) / 4.0L);
+  }
+  const BatchModel model = ModelOf("a*exp(-b*x/1000) + c*sin(x/d) + log(x-e) + exp(x/f)");
+  ASSERT_GE(FormulaPassThreads(table, model, false, 8), 2) << "too few points to share";
+  const std::vector<Extended> clean{2, 0.5L, 0.75L, 300, -1, 1e6};
+  const std::vector<Extended> faulty{2, 0.5L, 0.75L, 300, 100.5L, 1.3L};
+  auto run = [&](const std::vector<Extended>& p, bool xErrors, int threads) {
+    return Caught([&] {
+      ResidualVector r;
+      FormulaResiduals(table, model, xErrors, p, r, threads);
+      r.push_back(FormulaChiSquare(table, model, xErrors, p, threads));
+      if (xErrors) return r;
+      ResidualJacobian jacobian;
+      FormulaJacobian(table, model, p, jacobian, threads);
+      r.insert(r.end(), jacobian.Values.begin(), jacobian.Values.end());
+      return r;
+    });
+  };
+  for (const bool xErrors : {false, true}) {
+    const auto one = run(clean, xErrors, 1), shared = run(clean, xErrors, 8);
+    ASSERT_EQ(one.second, 0);
+    ASSERT_EQ(shared.first.size(), one.first.size());
+    for (std::size_t i = 0; i < one.first.size(); ++i)
+      ASSERT_EQ(std::memcmp(&shared.first[i], &one.first[i], 10), 0) << i;
+    EXPECT_EQ(run(faulty, xErrors, 8).second, fault::kInvalidOperation) << xErrors;
+    EXPECT_EQ(run(faulty, xErrors, 1).second, fault::kInvalidOperation) << xErrors;
+  }
 }
 
 }  // namespace
