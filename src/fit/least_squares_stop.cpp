@@ -21,6 +21,8 @@ const char* StopName(LeastSquaresStop stop) {
       return "damping";
     case LeastSquaresStop::Stopped:
       return "stopped";
+    case LeastSquaresStop::Stalled:
+      return "stalled";
     case LeastSquaresStop::None:
       break;
   }

@@ -28,10 +28,17 @@ enum class LeastSquaresStop {
   IterationLimit,  // not converged: the limit was reached
   Damping,         // not converged: no step however short lowers chi-square
   Stopped,         // not converged: stopped on request
+  Stalled,         // not converged: chi-square stopped falling (kStallSteps, kStallFall)
 };
+
+// A run stalls when its last kStallSteps steps lowered chi-square by at most kStallFall of
+// its value in all: a pace at which the iteration limit would pass long before the steps
+// got anywhere (a long curved valley falls by percents over as many).
+constexpr int kStallSteps = 100;
+constexpr Extended kStallFall = 1e-9L;
 
 // True for the rules that mean a minimum was reached.
 bool IsConvergedStop(LeastSquaresStop stop);
 // "parameters", "chi_square", "gradient", "zero_chi_square", "iteration_limit",
-// "damping", "stopped"; "" for None.
+// "damping", "stopped", "stalled"; "" for None.
 const char* StopName(LeastSquaresStop stop);

@@ -425,6 +425,7 @@ class LeastSquaresRun {
     const Extended gradient = ScaledGradient(a, g, n, x_[n + 1]);
     if (gradient <= problem.Tolerances.Gradient) return LeastSquaresStop::Gradient;
     if (steps >= limit) return LeastSquaresStop::IterationLimit;
+    if (!polished_ && Stalled(steps)) return LeastSquaresStop::Stalled;
     ++steps;
     if (closing_) return ClosingStep(a, g, gradient);
     return TakeDampedStep(problem, scale_, Linearisation<V>{jacobian, a, g, held, r_}, damping_, x_,
@@ -470,6 +471,16 @@ class LeastSquaresRun {
 
   const Problem<V>& Active() const { return polished_ ? *polished_ : problem_; }
 
+  // Whether chi-square, noted before each step, fell by at most kStallFall of its value
+  // over the last kStallSteps steps.
+  bool Stalled(int steps) {
+    const Extended now = x_[problem_.FreeCount + 1];
+    Extended& then = stallNotes_[static_cast<std::size_t>(steps % kStallSteps)];
+    const bool stalled = steps >= kStallSteps && then - now <= kStallFall * now;
+    then = now;
+    return stalled;
+  }
+
   // Where chi-square no longer tells the points apart, its gradient, from the exact
   // derivatives, still does: undamped Gauss-Newton steps are taken while chi-square stays
   // within its rounding (kClosingRounding of its value) and the scaled gradient within
@@ -509,6 +520,7 @@ class LeastSquaresRun {
   bool closing_ = false;                // the polishing's damped steps are over
   int closingSteps_ = 0, closingMisses_ = 0;
   std::optional<ResidualJacobian> closingJacobian_;  // at x_, from the last closing step
+  std::array<Extended, kStallSteps> stallNotes_{};   // chi-square before step k, at k % size
   LeastSquaresStop converged_ = LeastSquaresStop::None;
   DampingScale scale_;
   V& x_;

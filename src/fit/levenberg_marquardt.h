@@ -20,8 +20,8 @@
 // changed the parameters or chi-square little relative to their values, or when
 // chi-square is 0; where no step however short lowers chi-square (lambda above
 // kMaxDamping), when the Gauss-Newton step would gain or move as little. Not converged:
-// the iteration limit, no step lowering chi-square otherwise, or a stop from the progress
-// callback.
+// the iteration limit, no step lowering chi-square otherwise, a chi-square that stopped
+// falling before the run converged (kStallSteps), or a stop from the progress callback.
 #pragma once
 
 #include "fit/jacobian.h"

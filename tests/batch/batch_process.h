@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -132,3 +134,23 @@ class FitOnDecayData : public testing::Test {
  private:
   std::string data_;
 };
+
+// NIST Gauss1's model, two peaks on a decay, and a start near its minimum on PeaksData.
+constexpr const char* kPeaks =
+    "b1*exp(-b2*x) + b3*exp(-(x-b4)**2 / b5**2) + b6*exp(-(x-b7)**2 / b8**2)";
+constexpr const char* kPeaksStart = "b1=97,b2=0.009,b3=100,b4=65,b5=20,b6=70,b7=178,b8=16.5";
+
+// Two peaks on a decay at x = 1..250, with a fixed scatter of about 1, unit y errors.
+inline std::string PeaksData() {
+  std::string text;
+  for (int i = 1; i <= 250; ++i) {
+    const double x = i;
+    const double y = 98.78 * std::exp(-0.0105 * x) +
+                     100.49 * std::exp(-std::pow((x - 67.48) / 23.13, 2)) +
+                     71.99 * std::exp(-std::pow((x - 179) / 18.39, 2)) + std::sin(12.9898 * i);
+    char line[80];
+    std::snprintf(line, sizeof line, "%d %.6f 0 1\n", i, y);
+    text += line;
+  }
+  return text;
+}

@@ -212,6 +212,35 @@ TEST_F(FitCommand, ALinearFitStopsByARuleInAFewIterations) {
       << run.out;
 }
 
+// From a start far from both peaks, lm's first run (Marquardt's damping) on these data
+// comes to a region where chi-square falls by less than a billionth over a hundred steps;
+// it gives way to the second run (Levenberg's), which reaches the minimum, long before the
+// first run's limit of 1000 steps (that took 1025 steps in all).
+TEST(FitCommandStall, ARunWhoseChiSquareStoppedFallingGivesWayToTheSecond) {
+  std::string data;
+  for (int i = 1; i <= 250; ++i) {
+    const double x = i, f = std::sin(i * 12.9898) * 43758.5453;
+    const double y =
+        98.78 * std::exp(-0.0105 * x) + 100.49 * std::exp(-std::pow((x - 67.48) / 23.13, 2)) +
+        71.99 * std::exp(-std::pow((x - 179) / 18.39, 2)) + (f - std::trunc(f) - 0.5) * 2;
+    char line[80];
+    std::snprintf(line, sizeof line, "%d %.6f 0 1\n", i, y);
+    data += line;
+  }
+  FitFolder folder;
+  folder.Write("peaks.dat", data);
+  const std::string farStart = "b1=97,b2=0.009,b3=100,b4=102,b5=20,b6=70,b7=213,b8=16.5";
+  const FitProcess near =
+      folder.Run({"peaks.dat", "--formula", kPeaks, "--set", kPeaksStart, "--json"});
+  const FitProcess far =
+      folder.Run({"peaks.dat", "--formula", kPeaks, "--set", farStart, "--json"});
+  ASSERT_EQ(far.exitCode, 0) << far.err << far.out;
+  ASSERT_EQ(near.exitCode, 0) << near.err;
+  const double chi2 = *JsonField(near.out, "chi2");
+  EXPECT_NEAR(*JsonField(far.out, "chi2"), chi2, 1e-9 * chi2);
+  EXPECT_LT(*JsonField(far.out, "iterations"), 700) << far.out;
+}
+
 TEST_F(FitCommand, ReadErrorsOfTheInputGiveExitCode2NamingTheFile) {
   // Reading a process's own memory from address 0 fails with an input/output error.
   const FitProcess data = folder.Run({"/proc/self/mem", "--formula", "A+B*X"});
