@@ -136,13 +136,11 @@ int Processors() {
 // this one, and so does each of several fits, which run in processes of their own at once.
 int ErrorThreadsOf(const BatchOptions& o, const FitModel& model) {
   if (!model.formula || o.DataFiles.size() > 1) return 0;
-  const double points =
-      static_cast<double>(model.table.Count()) * (State().Options.XErrorsUsing ? 2 : 1);
-  // Each point's steps of the model, and its term of the sum.
-  const double steps = points * static_cast<double>(model.formula->Code().VaryingSteps.size() + 1);
+  const double seconds =
+      FormulaPassSeconds(model.table, *model.formula, State().Options.XErrorsUsing);
   const int n = CountFreeParameters(Params().Free, State().CurrentRowCount);
-  if (ErrorAnalysisThreads(n, steps, std::numeric_limits<int>::max()) == 0) return 0;
-  return ErrorAnalysisThreads(n, steps, Processors());
+  if (ErrorAnalysisThreads(n, seconds, std::numeric_limits<int>::max()) == 0) return 0;
+  return ErrorAnalysisThreads(n, seconds, Processors());
 }
 
 // The same for the passes of a formula over many points (the fit's own steps).

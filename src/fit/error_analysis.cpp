@@ -268,26 +268,16 @@ namespace {
 // parabola's two chi-squares, its start and one secant step of two; the serial analysis
 // shares the parabola's between the two sides.
 constexpr double kSearchEvaluations = 5;
-// What the threads cost, in steps of a compiled model (one takes about 4.5 ns), as
-// measured here: each one its start, its first steps (the pages of its own memory) and its
-// end, about 80 microseconds, and all of them together some 110 more.
-constexpr double kThreadCost = 18000, kThreadsCost = 25000;
 
 }  // namespace
 
-int ErrorAnalysisThreads(int freeCount, double modelSteps, int available) {
+int ErrorAnalysisThreads(int freeCount, double evaluationSeconds, int available) {
   const int n = freeCount, searches = 2 * n, cells = 2 * n + n * (n - 1) / 2;
-  const double serial = (searches * (kSearchEvaluations - 1) + cells) * modelSteps;
-  // On t threads: the evaluations shared out, but no less than one search, and the threads.
-  auto parallel = [&](int t) {
-    const double evaluations =
-        std::max((searches * kSearchEvaluations + cells) / t, kSearchEvaluations);
-    return evaluations * modelSteps + t * kThreadCost + kThreadsCost;
+  const double serial = (searches * (kSearchEvaluations - 1) + cells) * evaluationSeconds;
+  // On t threads the evaluations are shared out, but no thread does less than one search.
+  const auto work = [&](int t) {
+    return std::max((searches * kSearchEvaluations + cells) / t, kSearchEvaluations) *
+           evaluationSeconds;
   };
-  int best = 0;
-  double fastest = serial;
-  for (int t = 2; t <= std::min(available, searches + cells); ++t) {
-    if (parallel(t) < fastest) best = t, fastest = parallel(t);
-  }
-  return best;
+  return ThreadsWorthStarting(serial, work, std::min(available, searches + cells));
 }

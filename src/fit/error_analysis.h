@@ -82,7 +82,6 @@ class ErrorAnalysis {
 };
 
 // The threads worth starting for the error analysis of freeCount parameters when one
-// chi-square costs about modelSteps steps of a compiled model (its points times its steps
-// per point), at most available: 0 (the serial analysis) unless they save more time than
-// their start and first steps cost.
-int ErrorAnalysisThreads(int freeCount, double modelSteps, int available);
+// chi-square takes about evaluationSeconds, at most available: 0 (the serial analysis)
+// unless they save more time than they cost (ThreadsWorthStarting).
+int ErrorAnalysisThreads(int freeCount, double evaluationSeconds, int available);

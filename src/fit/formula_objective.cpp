@@ -10,26 +10,20 @@
 
 namespace {
 
-// What one pass costs and what a thread costs, in seconds, as measured here: a step of a
-// compiled model at one point about 4.5 ns, a thread's start and end about 50
-// microseconds, starting any some 30 more.
-constexpr double kStepSeconds = 4.5e-9, kThreadSeconds = 50e-6, kThreadsSeconds = 30e-6;
 constexpr std::size_t kRangeMultiple = 64;  // the model's chunk of points
+
+double PassSeconds(std::size_t points, const BatchModel& model) {
+  return kFormulaStepSeconds * static_cast<double>(points) *
+         static_cast<double>(model.Code().VaryingSteps.size() + 1);
+}
 
 int PassThreads(std::size_t points, const BatchModel& model, int available) {
   if (available < 2 || InTaskThread()) return 1;
-  const double serial = kStepSeconds * static_cast<double>(points) *
-                        static_cast<double>(model.Code().VaryingSteps.size() + 1);
-  int best = 1;
-  double fastest = serial;
-  // The time on t threads falls to its least and rises from there.
-  for (int t = 2; t <= available; ++t) {
-    const double shared = serial / t + t * kThreadSeconds + kThreadsSeconds;
-    if (!(shared < fastest)) break;
-    best = t;
-    fastest = shared;
-  }
-  return best;
+  const double serial = PassSeconds(points, model);
+  const int most = static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(available), points / kRangeMultiple));
+  return std::max(1, ThreadsWorthStarting(
+                         serial, [serial](int t) { return serial / t; }, most));
 }
 
 // pass(points of a range, first, count) over ranges of the points on the threads worth
@@ -143,6 +137,10 @@ void FormulaJacobian(const DataTable& table, const BatchModel& model,
   if (!shared) model.ValuesAndDerivatives(params, {n, x}, values, jacobian.Values);
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t k = 0; k < columns; ++k) jacobian.Values[i * columns + k] /= table.YError[i];
+}
+
+double FormulaPassSeconds(const DataTable& table, const BatchModel& model, bool xErrorsUsing) {
+  return PassSeconds(table.Count() * (xErrorsUsing ? 2 : 1), model);
 }
 
 int FormulaPassThreads(const DataTable& table, const BatchModel& model, bool xErrorsUsing,

@@ -32,8 +32,14 @@ void FormulaResiduals(const DataTable& table, const BatchModel& model, bool xErr
 void FormulaJacobian(const DataTable& table, const BatchModel& model,
                      std::span<const Extended> params, ResidualJacobian& jacobian, int threads = 1);
 
-// The threads a pass of the model over the table's points would use, at most available: 1
-// unless the points are many enough to pay for starting threads (some 50 microseconds
-// each here).
+// About what a step of a compiled model takes at one point here.
+constexpr double kFormulaStepSeconds = 4.5e-9;
+
+// About what one pass of the model over the table's points takes (its steps and the term
+// of each point), on one thread.
+double FormulaPassSeconds(const DataTable& table, const BatchModel& model, bool xErrorsUsing);
+
+// The threads such a pass would use, at most available: 1 unless the points are many
+// enough to pay for starting threads (ThreadsWorthStarting).
 int FormulaPassThreads(const DataTable& table, const BatchModel& model, bool xErrorsUsing,
                        int available);

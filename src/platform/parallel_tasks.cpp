@@ -37,3 +37,13 @@ void RunTasks(int count, int threads, const std::function<void(int)>& task) {
   if (started.empty()) return work();
   for (std::thread& t : started) t.join();
 }
+
+int ThreadsWorthStarting(double serialSeconds, const std::function<double(int)>& work, int most) {
+  int best = 0;
+  double fastest = serialSeconds;
+  for (int t = 2; t <= most; ++t) {
+    const double shared = work(t) + t * kThreadSeconds + kTasksSeconds;
+    if (shared < fastest) best = t, fastest = shared;
+  }
+  return best;
+}

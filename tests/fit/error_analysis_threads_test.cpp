@@ -137,14 +137,15 @@ TEST(ErrorAnalysisOnThreads, RaisesTheSearchesFirstFaultInTheirOrder) {
 }
 
 TEST(ErrorAnalysisThreads, AreStartedOnlyWhereTheyPayAndNeverMoreThanAvailable) {
+  const double step = kFormulaStepSeconds;
   // Two parameters on 14 points of a line, a few steps each: serial.
-  EXPECT_EQ(ErrorAnalysisThreads(2, 14 * 4, 15), 0);
+  EXPECT_EQ(ErrorAnalysisThreads(2, 14 * 4 * step, 15), 0);
   // Eight parameters on 250 points of two peaks on a decay (18 steps a point).
-  const int threads = ErrorAnalysisThreads(8, 250 * 18, 15);
+  const int threads = ErrorAnalysisThreads(8, 250 * 18 * step, 15);
   EXPECT_GE(threads, 2);
   EXPECT_LE(threads, 15);
-  EXPECT_EQ(ErrorAnalysisThreads(8, 250 * 18, 1), 0);  // one processor: serial
-  EXPECT_LE(ErrorAnalysisThreads(10, 1e9, 4), 4);
+  EXPECT_EQ(ErrorAnalysisThreads(8, 250 * 18 * step, 1), 0);  // one processor: serial
+  EXPECT_LE(ErrorAnalysisThreads(10, 1e9 * step, 4), 4);
 }
 
 }  // namespace
