@@ -336,15 +336,16 @@ V ClippedStep(const Problem<V>& problem, const V& x, V& step) {
 
 // The damped steps of one iteration from x, tried until one lowers the sum of squares:
 // then x and r move and the rule the step met with little damping comes back (None for
-// none); Damping when the damping passed maxDamping (x stays). Polishing also ends at a
-// step that leaves the sum of squares within its rounding (kClosingRounding): more damping
-// would only shorten a step already lost in it, each refusal costing two evaluations, and
-// the closing steps take over.
+// none); Damping when the damping passed kMaxDamping, or kPolishingDamping when
+// polishing (x stays). Polishing also ends at a step that leaves the sum of squares
+// within its rounding (kClosingRounding): more damping would only shorten a step already
+// lost in it, each refusal costing two evaluations, and the closing steps take over.
 template <typename V>
 LeastSquaresStop TakeDampedStep(const Problem<V>& problem, DampingScale scale,
                                 const Linearisation<V>& at, Damping& damping, V& x,
-                                ResidualVector& r, Extended maxDamping, bool polishing) {
+                                ResidualVector& r, bool polishing) {
   const int n = problem.FreeCount, m = n + 1;
+  const Extended maxDamping = polishing ? kPolishingDamping : kMaxDamping;
   ResidualVector trialResiduals;
   while (damping.lambda <= maxDamping) {
     V velocity = SpaceFor<V>::NewVector(n);
@@ -429,7 +430,7 @@ class LeastSquaresRun {
     ++steps;
     if (closing_) return ClosingStep(a, g, gradient);
     return TakeDampedStep(problem, scale_, Linearisation<V>{jacobian, a, g, held, r_}, damping_, x_,
-                          r_, polished_ ? kPolishingDamping : kMaxDamping, polished_.has_value());
+                          r_, polished_.has_value());
   }
 
   // Near the minimum the forward differences' error, not the data, would decide where the

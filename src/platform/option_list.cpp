@@ -9,6 +9,8 @@ bool IsHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 
 bool IsFlag(const OptionEntry& e) { return e.Type.empty(); }
 
+bool IsPositionals(const OptionEntry& e) { return e.Name.rfind('-', 0) != 0; }
+
 // "--name" and "--name=value" as CLI11 takes them: two dashes and a name.
 bool IsLong(const std::string& arg) {
   return arg.size() > 2 && arg.compare(0, 2, "--") == 0 && arg[2] != '-' && arg[2] != '=';
@@ -31,7 +33,7 @@ const OptionEntry* Find(const std::vector<OptionEntry>& entries, const std::stri
 
 const OptionEntry* Positionals(const std::vector<OptionEntry>& entries) {
   for (const OptionEntry& e : entries)
-    if (e.Name.rfind('-', 0) != 0) return &e;
+    if (IsPositionals(e)) return &e;
   return nullptr;
 }
 
@@ -57,7 +59,7 @@ std::string FormFault(const std::vector<OptionEntry>& entries,
 void AddOptionList(CLI::App& app, const std::vector<OptionEntry>& entries) {
   for (const OptionEntry& e : entries) {
     CLI::Option* option = nullptr;
-    if (e.Name.rfind('-', 0) != 0) {
+    if (IsPositionals(e)) {
       option = app.add_option_function<std::vector<std::string>>(
           e.Name,
           [read = e.Read](const std::vector<std::string>& values) {
